@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The demo's promise, without the window: its sample database loads into a throwaway MariaDB
+# the way scripts/demo loads it, holds every MySQL column type, keys, a view and awkward
+# names, and converts into the simulator with exactly the six values the demo prints.
+#
+#   demo-database.sh DRIVER ADMIN
+set -euo pipefail
+driver=${1:?usage: demo-database.sh DRIVER ADMIN}
+admin=${2:?usage: demo-database.sh DRIVER ADMIN}
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+
+# The values the demo tells the operator to type.
+eval "$(grep -E '^readonly (MYSQL|ORACLE)_[A-Z_]+=' "$repo/scripts/demo")"
+
+work=$(mktemp -d /tmp/tabwright-demo-test.XXXXXX)
+trap 'bash "$repo/tests/fixtures/mariadb-server.sh" stop "$work/mariadb"; rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+bash "$repo/tests/fixtures/mariadb-server.sh" start "$work/mariadb" 3306 "$repo/scripts/demo-data"
+host=$(<"$work/mariadb/host")
+root_query() {
+    mariadb --no-defaults --socket="$work/mariadb/mysqld.sock" --user=root \
+        --default-character-set=utf8mb4 --batch --skip-column-names -e "$1"
+}
+
+types=$(root_query "SELECT DISTINCT LOWER(DATA_TYPE) FROM information_schema.COLUMNS
+                    WHERE TABLE_SCHEMA = '$MYSQL_DATABASE'")
+for type in tinyint smallint mediumint int bigint decimal float double bit date time datetime \
+    timestamp year char varchar binary varbinary tinyblob blob mediumblob longblob tinytext \
+    text mediumtext longtext enum set point linestring polygon geometry; do
+    grep -qxF "$type" <<<"$types" || fail "no column of type $type"
+done
+keys=$(root_query "SELECT DISTINCT COLUMN_KEY FROM information_schema.COLUMNS
+                   WHERE TABLE_SCHEMA = '$MYSQL_DATABASE' AND COLUMN_KEY <> ''")
+for key in PRI UNI MUL; do
+    grep -qxF "$key" <<<"$keys" || fail "no column with key $key"
+done
+[[ $(root_query "SELECT COUNT(*) FROM information_schema.VIEWS
+                 WHERE TABLE_SCHEMA = '$MYSQL_DATABASE'") -ge 1 ]] || fail "no view"
+
+# Tables as the selection page lists them, and the rows each holds.
+mapfile -t tables < <(root_query "SELECT TABLE_NAME FROM information_schema.TABLES
+                                   WHERE TABLE_SCHEMA = '$MYSQL_DATABASE' ORDER BY TABLE_NAME")
+table_list=$(printf '%s\n' "${tables[@]}")
+grep -q ' ' <<<"$table_list" || fail "no table name with a blank"
+LC_ALL=C grep -q $'[\x80-\xff]' <<<"$table_list" || fail "no non-ASCII table name"
+declare -A source_rows
+total=0
+for table in "${tables[@]}"; do
+    source_rows[$table]=$(root_query "SELECT COUNT(*) FROM \`$MYSQL_DATABASE\`.\`$table\`")
+    total=$((total + source_rows[$table]))
+done
+((total >= 2000 && total <= 10000)) || fail "the sample holds $total rows, not a few thousand"
+
+# The simulator as the demo sets it up, then a conversion of every table with the six values.
+state=$work/oracle-sim.sqlite
+"$admin" "$state" create
+"$admin" "$state" add-service "$ORACLE_SERVICE" localhost 1521
+printf '%s\n' "$ORACLE_PASSWORD" | "$admin" "$state" add-account "$ORACLE_SERVICE" "${ORACLE_USER^^}"
+output=$(printf '%s\n%s\n' "$MYSQL_PASSWORD" "$ORACLE_PASSWORD" |
+    ORACLE_SIM_STATE=$state "$driver" "$host" "$MYSQL_LOGIN" "$ORACLE_CONNECT" "$ORACLE_USER" \
+        "$MYSQL_DATABASE" "${tables[@]}" | grep -vE '^(StartActivityTimer|StopActivityTimer)$|^SetTitle ')
+printf '%s\n' "$output"
+if grep -qF -e "$MYSQL_PASSWORD" -e "$ORACLE_PASSWORD" <<<"$output"; then
+    fail "a password appears in what the run showed"
+fi
+
+# Every table arrives with all its rows, except what the demo tells the operator to expect:
+# one row of all_types is too long for Oracle literals, and the spatial columns of
+# store_locations have no Oracle type.
+arrived_tables=$("$admin" "$state" tables)
+for table in "${tables[@]}"; do
+    upper=${table^^}
+    expected=${source_rows[$table]}
+    case $table in
+    all_types) expected=$((expected - 1)) ;;
+    store_locations) expected=absent ;;
+    esac
+    if grep -qxF "SYSTEM"$'\t'"$upper" <<<"$arrived_tables"; then
+        arrived=$(sqlite3 "$state" "SELECT COUNT(*) FROM rows WHERE table_id =
+                  (SELECT id FROM tables WHERE owner = 'SYSTEM' AND name = '${upper//\'/\'\'}')")
+    else
+        arrived=absent
+    fi
+    [[ $arrived == "$expected" ]] || fail "$table: $arrived rows arrived, $expected expected"
+done
+
+# A few awkward values, byte for byte.
+suppliers=$("$admin" "$state" rows SYSTEM 'LIEFERANTEN_ÜBERSICHT')
+for value in 'Gärtnerei Blümchen GmbH' "L'Atelier du Thé" '"Quoted" Supplies Ltd.' '東京キッチン'; do
+    grep -qF "$value" <<<"$suppliers" || fail "supplier $value did not arrive"
+done
+customers=$("$admin" "$state" rows SYSTEM CUSTOMERS)
+grep -qF 'Stammkunde 😀 seit 2019' <<<"$customers" || fail "the emoji in the customers' notes did not arrive"
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "the demo database converts as the demo says"
