@@ -515,12 +515,25 @@ void CTabwrightDlg::FillDatabaseList() {
 }
 
 void CTabwrightDlg::FillTableList(const QString& database) {
-    TheSourceConnection().UseDatabase(database.toStdString());
-    const std::vector<std::string> names = TheSourceConnection().ListTables();
+    // A database that cannot be made current lists nothing: the tables of the one that stays
+    // current would be converted under the wrong name.
+    const bool opened = TheSourceConnection().UseDatabase(database.toStdString());
+    const std::vector<std::string> names =
+        opened ? TheSourceConnection().ListTables() : std::vector<std::string>();
 
     std::vector<std::string>& tableNames = TableNames();
     tableNames.assign(std::max(kTableNameSlots, names.size()), std::string());
     m_ui->IDC_TABLE_COUNT->setText(QStringLiteral("0"));
+    if (!opened) {
+        {
+            const QSignalBlocker blocker(m_ui->IDC_TABLE_LIST);
+            m_ui->IDC_TABLE_LIST->clear();
+        }
+        m_ui->IDC_SELECT_ALL->setVisible(false);
+        MessageDialog::Show(this, database + QStringLiteral(" database could not be opened."),
+                            QMessageBox::NoIcon);
+        return;
+    }
 
     CheckListWidget* list = m_ui->IDC_TABLE_LIST;
     const QSignalBlocker blocker(list);

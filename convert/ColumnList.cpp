@@ -14,6 +14,9 @@ std::string BuildColumnList(ConversionWindow& window, const std::string& tableNa
         window.StopActivityTimer();
         window.ShowMessage(tableName + " table is not in expected format.", MessageIcon::None);
         run.sourceTableRejected = 1;
+        TableOutcome& outcome = run.currentOutcome();
+        outcome.result = TableOutcome::Result::Refused;
+        outcome.reason = "MySQL did not list its columns";
         return {};
     }
     run.sourceTableRejected = 0;

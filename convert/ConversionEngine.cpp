@@ -1,12 +1,20 @@
 #include "ConversionEngine.h"
 
 #include "ConversionRun.h"
+#include "OracleNames.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::size_t kLongestDatabaseName = 123;
+// MySQL names hold at most 64 characters, whatever their byte length.
+constexpr std::size_t kLongestDatabaseName = 64;
+
+std::size_t characterCount(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
 
 } // namespace
 
@@ -16,7 +24,7 @@ std::string ProgressText(int tablesStarted) {
 }
 
 CompletionMessage MakeCompletionMessage(int tablesChecked, int tablesConverted, int tablesFailed,
-                                        int rowsNotCopied, bool stoppedEarly) {
+                                        std::int64_t rowsNotCopied, bool stoppedEarly) {
     const std::string converted =
         std::to_string(tablesConverted) + " of " + std::to_string(tablesChecked) + " Table(s)";
     if (tablesFailed == 0 && rowsNotCopied == 0) {
@@ -43,6 +51,7 @@ void RunConversion(ConversionWindow& window) {
     run.tablesFailed = 0;
     run.rowsNotCopied = 0;
     run.stoppedEarly = false;
+    run.tableOutcomes.clear();
     // The check marks cleared at the end are those the selection page counted before the run.
     const std::size_t checkedLength = CheckedTables().size();
 
@@ -64,13 +73,14 @@ void RunConversion(ConversionWindow& window) {
     }
     std::string database;
     if (!window.SelectedDatabase(database) || database.empty() ||
-        database.size() > kLongestDatabaseName)
+        characterCount(database) > kLongestDatabaseName)
         return;
 
     itemCount = window.TableItemCount();
     window.BeginRunControls(run.tablesChecked);
 
     const std::vector<std::string>& tableNames = TableNames();
+    std::map<std::string, std::string> claimedBy;
     for (int i = 0; i < itemCount; ++i) {
         if (run.stopRequested == 1) {
             run.stoppedEarly = run.tablesStarted < run.tablesChecked;
@@ -82,9 +92,12 @@ void RunConversion(ConversionWindow& window) {
         run.currentTable = slot < tableNames.size() ? tableNames[slot] : std::string();
         ++run.tablesStarted;
         const int convertedBefore = run.tablesConverted;
+        TableOutcome& outcome = run.tableOutcomes.emplace_back();
+        outcome.mysqlName = run.currentTable;
+        outcome.oracleName = OracleTableName(run.currentTable);
 
         const std::string columnList = BuildColumnList(window, run.currentTable);
-        if (run.sourceTableRejected != 1) {
+        if (run.sourceTableRejected != 1 && ClaimTargetName(window, run.currentTable, claimedBy)) {
             const std::string keyClause = BuildKeyClause(run.currentTable);
             CreateTargetTable(window, run.currentTable, columnList, keyClause);
         }

@@ -2,12 +2,19 @@
 
 #include "ConversionWindow.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 // The stages of converting one checked table, and the run over the whole table list. All of
 // them run on the conversion worker and reach the window only through ConversionWindow.
 
 std::string BuildColumnList(ConversionWindow& window, const std::string& tableName);
+// Whether the table in hand may take its Oracle name: refused, with a message box, when Oracle
+// cannot hold the name or when an earlier table of this run took it (claimedBy maps each
+// Oracle name of the run to the MySQL table that took it). Nothing is sent to Oracle.
+bool ClaimTargetName(ConversionWindow& window, const std::string& sourceName,
+                     std::map<std::string, std::string>& claimedBy);
 std::string BuildKeyClause(const std::string& tableName);
 void CreateTargetTable(ConversionWindow& window, const std::string& sourceName,
                        const std::string& columnList, const std::string& keyClause);
@@ -31,4 +38,4 @@ struct CompletionMessage {
     MessageIcon icon = MessageIcon::Information;
 };
 CompletionMessage MakeCompletionMessage(int tablesChecked, int tablesConverted, int tablesFailed,
-                                        int rowsNotCopied, bool stoppedEarly);
+                                        std::int64_t rowsNotCopied, bool stoppedEarly);

@@ -1,9 +1,27 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
+
+// What became of one table that a run took up, for the completion message's details.
+struct TableOutcome {
+    enum class Result {
+        Converted,      // created and every row read
+        Refused,        // nothing sent to Oracle for it
+        CreationFailed, // Oracle did not create it
+        CopyCutShort,   // created, but its rows could not all be read or sent
+    };
+    std::string mysqlName;
+    std::string oracleName;
+    std::int64_t rowsRead = 0;
+    std::int64_t rowsCopied = 0;
+    std::int64_t rowsNotCopied = 0;
+    Result result = Result::Converted;
+    std::string reason; // why it was refused, failed or cut short
+};
 
 // State shared by the window thread and the conversion worker for the life of the process.
 struct ConversionRun {
@@ -28,10 +46,18 @@ struct ConversionRun {
     std::atomic<bool> workerRunning{false};
 
     // What the completion message reports about the run in hand.
-    int tablesConverted = 0; // row copy finished
-    int tablesFailed = 0;    // started but not converted
-    int rowsNotCopied = 0;   // reported and skipped
+    int tablesConverted = 0;        // row copy finished
+    int tablesFailed = 0;           // started but not converted
+    std::int64_t rowsNotCopied = 0; // reported, skipped or never reached
     bool stoppedEarly = false;
+    // One entry per table taken up, in list order; the last one is the table in hand.
+    std::vector<TableOutcome> tableOutcomes;
+    // The entry of the table in hand (a stage called on its own gets a fresh one).
+    TableOutcome& currentOutcome() {
+        if (tableOutcomes.empty())
+            tableOutcomes.emplace_back();
+        return tableOutcomes.back();
+    }
 };
 
 ConversionRun& TheConversionRun();

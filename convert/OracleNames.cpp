@@ -140,6 +140,44 @@ void removeDoubleQuotes(std::string& text) {
 
 } // namespace
 
+bool IsPlainOracleName(std::string_view name) {
+    if (name.empty() || name.front() < 'A' || name.front() > 'Z')
+        return false;
+    for (const char c : name) {
+        const bool plain =
+            (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+std::string OracleTableNameProblem(std::string_view oracleName) {
+    if (oracleName.find('"') != std::string_view::npos)
+        return "an ORACLE table name cannot hold a double quote";
+    if (oracleName.find('\0') != std::string_view::npos)
+        return "an ORACLE table name cannot hold a zero byte";
+    if (oracleName.empty())
+        return "the name is empty without its surrounding blanks";
+    return {};
+}
+
+bool IsValidUtf8(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        char32_t codePoint = 0;
+        const std::size_t length = decodeUtf8(text.substr(at), codePoint);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
 std::string_view TrimWhiteSpace(std::string_view text) {
     while (!text.empty() && isWhiteSpace(text.front()))
         text.remove_prefix(1);

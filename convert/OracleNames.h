@@ -16,6 +16,15 @@ std::string OracleColumnName(std::string_view originalName);
 // inside the name and double quotes stay.
 std::string OracleTableName(std::string_view sourceName);
 
+// Whether Oracle reads the name as the same identifier without double quotes: a letter A-Z
+// first, then only A-Z, 0-9, "_", "$" and "#". Any other name must be quoted wherever it
+// stands, or Oracle reads a different statement (a blank makes the rest an alias).
+bool IsPlainOracleName(std::string_view name);
+
+// Why Oracle cannot hold a table of this name even in double quotes, or empty when it can:
+// a quoted identifier can hold neither a double quote nor a zero byte, and cannot be empty.
+std::string OracleTableNameProblem(std::string_view oracleName);
+
 // Text with leading and trailing blanks, tabs, line feeds, vertical tabs, form feeds and
 // carriage returns removed.
 std::string_view TrimWhiteSpace(std::string_view text);
@@ -23,6 +32,8 @@ std::string_view TrimWhiteSpace(std::string_view text);
 // The longest start of a UTF-8 text that has at most maxBytes bytes and does not split a
 // character. A byte that starts no valid sequence counts as a character of its own.
 std::string_view CutUtf8(std::string_view text, std::size_t maxBytes);
+
+bool IsValidUtf8(std::string_view text);
 
 // UTF-8 text upper-cased: ASCII, Latin-1, Latin Extended-A and Additional, Greek, Cyrillic
 // and Armenian letters. A letter whose capital has another byte length is left alone, so the

@@ -49,30 +49,41 @@ void setRowCaption(ConversionWindow& window, std::string& caption, const std::st
     window.SetTitle(caption);
 }
 
-// The VALUES list of one row, from a field list of its own; false when the descriptions
-// cannot be had for every column.
-bool renderRow(SourceConnection& source, const std::string& table, const SourceRow& row,
-               unsigned fieldCount, std::vector<ColumnType>& types, std::string& values) {
+enum class RowRendering {
+    Rendered,
+    SourceLost,   // the column descriptions could not be had for every column
+    Untravelable, // a value cannot arrive intact as a literal
+};
+
+// The VALUES list of one row, from a field list of its own.
+RowRendering renderRow(SourceConnection& source, const std::string& table, const SourceRow& row,
+                       unsigned fieldCount, std::vector<ColumnType>& types, std::string& values) {
     std::optional<SourceResult> fields = source.ListFields(table);
     if (!fields)
-        return false;
+        return RowRendering::SourceLost;
     values.clear();
-    bool complete = true;
+    RowRendering rendering = RowRendering::Rendered;
     for (unsigned column = 0; column < fieldCount; ++column) {
         std::optional<SourceField> field = source.FetchField(*fields);
         if (!field || column >= row.fieldCount()) {
-            complete = false;
+            rendering = RowRendering::SourceLost;
             break;
         }
-        values += RenderColumnValue(row[column], field->type, field->length,
-                                    oracleTypeOf(types[column], *field));
+        const std::string& oracleType = oracleTypeOf(types[column], *field);
+        if (row.isNull(column)) {
+            values += "NULL,";
+        } else if (const std::string_view value = row.value(column);
+                   ValueTravelsIntact(value, oracleType, field->charsetNumber)) {
+            AppendValue(values, value, oracleType);
+        } else {
+            rendering = RowRendering::Untravelable;
+            break;
+        }
     }
     source.FreeResult(*fields);
-    if (!complete)
-        return false;
-    if (!values.empty())
+    if (rendering == RowRendering::Rendered && !values.empty())
         values.pop_back();
-    return true;
+    return rendering;
 }
 
 // Errors after which the session is gone: every later row would fail the same way and show
@@ -100,23 +111,38 @@ void CopyTableRows(ConversionWindow& window, const std::string& targetName) {
     ConversionRun& run = TheConversionRun();
     SourceConnection& source = TheSourceConnection();
     TargetConnection& target = TheTargetConnection();
+    TableOutcome& outcome = run.currentOutcome();
 
     const std::string quotedName = '"' + targetName + '"';
-    const std::string& designation = run.quoteTargetName != 0 ? quotedName : targetName;
+    // A name Oracle would read otherwise unquoted (a blank makes the rest an alias of another
+    // table) is quoted from the first row on.
+    const bool quoteFirst = run.quoteTargetName != 0 || !IsPlainOracleName(targetName);
+    const std::string& designation = quoteFirst ? quotedName : targetName;
     run.quoteTargetName = 0;
     const std::string displayName = displayNameOf(targetName);
     const std::string table = run.currentTable;
 
-    if (source.Query("SELECT * FROM " + QuoteSourceName(table)) != 0)
+    const auto cutShort = [&](std::int64_t rowsNotReached, const char* reason) {
+        outcome.result = TableOutcome::Result::CopyCutShort;
+        outcome.reason = reason;
+        outcome.rowsNotCopied += rowsNotReached;
+        run.rowsNotCopied += rowsNotReached;
+    };
+
+    if (source.Query("SELECT * FROM " + QuoteSourceName(table)) != 0) {
+        cutShort(0, "MySQL did not return its rows");
         return;
+    }
     std::optional<SourceResult> result = source.StoreResult();
     if (!result) {
+        cutShort(0, "MySQL did not return all its rows");
         window.StopActivityTimer();
         window.ShowMessage(table + " table could not be read completely from MySQL.",
                            MessageIcon::None);
         return;
     }
     std::int64_t rowsLeft = result->rowCount();
+    outcome.rowsRead = rowsLeft;
     const unsigned fieldCount = result->fieldCount();
 
     const std::string insertPrefix = "INSERT INTO \"SYSTEM\"." + designation + " VALUES(";
@@ -126,52 +152,80 @@ void CopyTableRows(ConversionWindow& window, const std::string& targetName) {
     std::string statement;
     std::string caption;
     int rowsConverted = 0;
+    std::int64_t rowsLeftOut = 0; // values that cannot travel as literals
 
-    while (SourceRow row = source.FetchRow(*result)) {
-        if (!renderRow(source, table, row, fieldCount, types, values)) {
-            window.StopActivityTimer();
-            window.ShowMessage(table + " table could not be read completely from MySQL.",
-                               MessageIcon::None);
-            return;
-        }
-        statement.assign(insertPrefix);
-        statement += values;
-        statement += ')';
-        try {
-            target.Execute(statement);
-            target.Execute("COMMIT");
-            ++rowsConverted;
-        } catch (const TargetError& error) {
-            window.StopActivityTimer();
-            if (sessionLost(error))
-                throw;
-            // "invalid character": a name Oracle takes only in quotes, such as one holding a
-            // backquote or brackets, which the quoted form below inserts like any other.
-            if (ErrorReports(error, "missing VALUES keyword", 926) ||
-                ErrorReports(error, "invalid table name", 903) ||
-                ErrorReports(error, "table or view does not exist", 942) ||
-                ErrorReports(error, "invalid character", 911)) {
-                // A failure of the quoted form is left to the caller, which gives the
-                // table up.
-                statement.assign(retryPrefix);
-                statement += values;
-                statement += ')';
+    try {
+        while (SourceRow row = source.FetchRow(*result)) {
+            const RowRendering rendering = renderRow(source, table, row, fieldCount, types, values);
+            if (rendering == RowRendering::SourceLost) {
+                cutShort(rowsLeft, "MySQL stopped answering");
+                window.StopActivityTimer();
+                window.ShowMessage(table + " table could not be read completely from MySQL.",
+                                   MessageIcon::None);
+                return;
+            }
+            if (rendering == RowRendering::Untravelable) {
+                ++rowsLeftOut;
+                ++outcome.rowsNotCopied;
+                ++run.rowsNotCopied;
+                setRowCaption(window, caption, displayName, rowsConverted);
+                --rowsLeft;
+                continue;
+            }
+            statement.assign(insertPrefix);
+            statement += values;
+            statement += ')';
+            try {
                 target.Execute(statement);
                 target.Execute("COMMIT");
                 ++rowsConverted;
-            } else {
-                ++run.rowsNotCopied;
-                if (ErrorReports(error, "string literal too long", 1704))
-                    window.ShowMessage("Data Length is too long.", MessageIcon::None);
-                else
-                    window.ShowMessage(TargetConnection::ErrorText(error), MessageIcon::None);
+                ++outcome.rowsCopied;
+            } catch (const TargetError& error) {
+                window.StopActivityTimer();
+                if (sessionLost(error))
+                    throw;
+                // "invalid character": a name Oracle takes only in quotes, such as one holding
+                // a backquote or brackets, which the quoted form below inserts like any other.
+                if (ErrorReports(error, "missing VALUES keyword", 926) ||
+                    ErrorReports(error, "invalid table name", 903) ||
+                    ErrorReports(error, "table or view does not exist", 942) ||
+                    ErrorReports(error, "invalid character", 911)) {
+                    // A failure of the quoted form is left to the caller, which gives the
+                    // table up.
+                    statement.assign(retryPrefix);
+                    statement += values;
+                    statement += ')';
+                    target.Execute(statement);
+                    target.Execute("COMMIT");
+                    ++rowsConverted;
+                    ++outcome.rowsCopied;
+                } else {
+                    ++outcome.rowsNotCopied;
+                    ++run.rowsNotCopied;
+                    if (ErrorReports(error, "string literal too long", 1704))
+                        window.ShowMessage("Data Length is too long.", MessageIcon::None);
+                    else
+                        window.ShowMessage(TargetConnection::ErrorText(error), MessageIcon::None);
+                }
             }
+            setRowCaption(window, caption, displayName, rowsConverted);
+            --rowsLeft;
         }
-        setRowCaption(window, caption, displayName, rowsConverted);
-        --rowsLeft;
+    } catch (const TargetError& error) {
+        // The row in hand and every row after it stay behind.
+        cutShort(rowsLeft, "");
+        outcome.reason = ErrorFirstLine(error);
+        throw;
     }
     if (rowsLeft == 0)
         setRowCaption(window, caption, displayName, rowsConverted);
+    if (rowsLeftOut > 0) {
+        window.ShowMessage(table + ": " + std::to_string(rowsLeftOut) +
+                               " row(s) were not copied because a binary value holds a zero "
+                               "byte or bytes that are not UTF-8 text, which no ORACLE text "
+                               "literal can carry.",
+                           MessageIcon::None);
+    }
 
     window.SetProgressText(ProgressText(run.tablesStarted));
     window.StepTableBar();

@@ -24,6 +24,30 @@ std::string quoted(const std::string& name) {
 
 } // namespace
 
+bool ClaimTargetName(ConversionWindow& window, const std::string& sourceName,
+                     std::map<std::string, std::string>& claimedBy) {
+    const std::string targetName = OracleTableName(sourceName);
+    TableOutcome& outcome = TheConversionRun().currentOutcome();
+    std::string reason = OracleTableNameProblem(targetName);
+    std::string message;
+    if (!reason.empty()) {
+        message = sourceName + " table cannot be converted: " + reason + ".";
+    } else if (const auto taken = claimedBy.find(targetName); taken != claimedBy.end()) {
+        // Its drop would remove the table that the earlier one has just filled.
+        reason = "its ORACLE name is already taken by table " + taken->second;
+        message = sourceName + " table is not converted: its ORACLE name [" + targetName +
+                  "] is already taken by table " + taken->second + " in this conversion.";
+    } else {
+        claimedBy.emplace(targetName, sourceName);
+        return true;
+    }
+    window.StopActivityTimer();
+    window.ShowMessage(message, MessageIcon::None);
+    outcome.result = TableOutcome::Result::Refused;
+    outcome.reason = reason;
+    return false;
+}
+
 void CreateTargetTable(ConversionWindow& window, const std::string& sourceName,
                        const std::string& columnList, const std::string& keyClause) {
     ConversionRun& run = TheConversionRun();
@@ -44,6 +68,14 @@ void CreateTargetTable(ConversionWindow& window, const std::string& sourceName,
     constraints.resize(constraints.size() >= 2 ? constraints.size() - 2 : 0);
     const std::string tableBody = "(" + columnList + constraints + ")";
 
+    TableOutcome& outcome = run.currentOutcome();
+    // A table whose rows were cut short keeps that account; anything else failed to be made.
+    const auto recordFailure = [&outcome](const TargetError& error) {
+        if (outcome.result != TableOutcome::Result::CopyCutShort) {
+            outcome.result = TableOutcome::Result::CreationFailed;
+            outcome.reason = ErrorFirstLine(error);
+        }
+    };
     try {
         window.StartActivityTimer();
         target.Execute("CREATE TABLE \"SYSTEM\"." + quoted(targetName) + tableBody);
@@ -59,15 +91,18 @@ void CreateTargetTable(ConversionWindow& window, const std::string& sourceName,
                 target.Execute("CREATE TABLE " + quoted(targetName) + tableBody);
                 CopyTableRows(window, targetName);
             } catch (const TargetError& retryError) {
+                recordFailure(retryError);
                 window.ShowMessage(TargetConnection::ErrorText(retryError), MessageIcon::None);
             }
         } else if (ErrorReports(error, "name is already used by an existing object", 955)) {
             run.quoteTargetName = 1;
+            recordFailure(error);
             window.ShowMessage(
                 "you don't have sufficient privilege to perform this operation on table [" +
                     targetName + "].",
                 MessageIcon::None);
         } else {
+            recordFailure(error);
             window.ShowMessage(TargetConnection::ErrorText(error), MessageIcon::None);
         }
         window.StartActivityTimer();

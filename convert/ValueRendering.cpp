@@ -1,10 +1,13 @@
 #include "ValueRendering.h"
 
+#include "OracleNames.h"
+
 #include <cstring>
 
 namespace {
 
 constexpr int kBitTypeCode = 16;
+constexpr std::uint32_t kBinaryCharsetNumber = 63;
 
 // RAW columns take their values as hexadecimal text; the test is on the type text in
 // upper case, without building an upper-cased copy.
@@ -53,6 +56,16 @@ void appendDoubledQuotes(std::string& out, std::string_view text, std::size_t re
 }
 
 } // namespace
+
+bool ValueTravelsIntact(std::string_view value, std::string_view oracleType,
+                        std::uint32_t charsetNumber) {
+    if (isRawType(oracleType))
+        return true;
+    if (std::memchr(value.data(), '\0', value.size()) != nullptr)
+        return false;
+    // Text columns reach the program already converted to the connection's UTF-8.
+    return charsetNumber != kBinaryCharsetNumber || IsValidUtf8(value);
+}
 
 std::size_t ValueByteCount(const char* rawValue, int typeCode, std::uint32_t fieldLength) {
     if (rawValue == nullptr)

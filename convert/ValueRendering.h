@@ -22,6 +22,13 @@ void AppendColumnValue(std::string& out, const char* rawValue, int typeCode,
                        std::uint32_t fieldLength, std::string_view oracleType);
 void AppendValue(std::string& out, std::string_view valueText, std::string_view oracleType);
 
+// Whether a value of a column arrives in Oracle with exactly its bytes. A RAW column takes
+// any bytes as hexadecimal; a text literal cannot carry a zero byte, and a value of a binary
+// column (character-set number 63) must also be UTF-8 text. A value that cannot travel is
+// never cut to fit: its row is left out and reported.
+bool ValueTravelsIntact(std::string_view value, std::string_view oracleType,
+                        std::uint32_t charsetNumber);
+
 // The number of bytes of a value of the column that rendering reads: all (length + 7) / 8
 // bytes of a BIT value, which may hold zero bytes, and for any other column the bytes up
 // to the first zero byte.

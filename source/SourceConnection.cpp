@@ -21,6 +21,11 @@ constexpr unsigned int kReadWriteTimeoutSeconds = 60;
 // Asks a listing for every name.
 constexpr const char* kEveryName = "%";
 
+// The field listing packs the table name, a zero byte and the wildcard into a 128-byte
+// buffer: a longer name would be cut, even inside a character, and the listing would
+// describe another table or none.
+constexpr std::size_t kLongestFieldListingName = 128 - 1 - 1 - 1;
+
 } // namespace
 
 struct SourceConnection::Handle {
@@ -107,10 +112,8 @@ std::vector<std::string> SourceConnection::ListDatabases() {
     return FirstColumn(mysql_list_dbs(m_handle->mysql.get(), kEveryName));
 }
 
-void SourceConnection::UseDatabase(const std::string& database) {
-    // A database that cannot be made current leaves the earlier one current; the table
-    // listing that follows shows whichever that is.
-    Query("USE " + QuoteSourceName(database));
+bool SourceConnection::UseDatabase(const std::string& database) {
+    return Query("USE " + QuoteSourceName(database)) == 0;
 }
 
 std::vector<std::string> SourceConnection::ListTables() {
@@ -124,7 +127,16 @@ std::optional<SourceResult> SourceConnection::ListFields(const std::string& tabl
     if (!m_handle->mysql) {
         return std::nullopt;
     }
-    MYSQL_RES* fields = mysql_list_fields(m_handle->mysql.get(), table.c_str(), kEveryName);
+    MYSQL* mysql = m_handle->mysql.get();
+    MYSQL_RES* fields = nullptr;
+    if (table.size() <= kLongestFieldListingName) {
+        fields = mysql_list_fields(mysql, table.c_str(), kEveryName);
+    } else {
+        const std::string noRows = "SELECT * FROM " + QuoteSourceName(table) + " LIMIT 0";
+        if (mysql_query(mysql, noRows.c_str()) == 0) {
+            fields = mysql_store_result(mysql);
+        }
+    }
     if (!fields) {
         return std::nullopt;
     }
@@ -179,7 +191,12 @@ SourceRow SourceConnection::FetchRow(SourceResult& result) {
     if (!result.m_handle || !result.m_handle->result) {
         return {};
     }
-    return SourceRow(mysql_fetch_row(result.m_handle->result.get()), result.m_handle->fieldCount);
+    MYSQL_RES* stored = result.m_handle->result.get();
+    MYSQL_ROW row = mysql_fetch_row(stored);
+    if (!row) {
+        return {};
+    }
+    return SourceRow(row, mysql_fetch_lengths(stored), result.m_handle->fieldCount);
 }
 
 void SourceConnection::FreeResult(SourceResult& result) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,18 +25,27 @@ inline constexpr std::uint32_t kPrimaryKeyFlag = 2;
 inline constexpr std::uint32_t kUniqueKeyFlag = 4;
 inline constexpr std::uint32_t kMultipleKeyFlag = 8;
 
-// One row of a result: entry i is the value of column i up to its first zero byte, or
-// nullptr for SQL NULL. Valid until the next FetchRow on the same result or its release.
+// One row of a result: entry i is the value of column i, zero-terminated, or nullptr for SQL
+// NULL; value(i) gives all its bytes, zero bytes included. Valid until the next FetchRow on
+// the same result or its release.
 class SourceRow {
 public:
     SourceRow() = default;
-    SourceRow(char** values, unsigned fieldCount) : m_values(values), m_fieldCount(fieldCount) {}
+    SourceRow(char** values, const unsigned long* lengths, unsigned fieldCount)
+        : m_values(values), m_lengths(lengths), m_fieldCount(fieldCount) {}
     explicit operator bool() const { return m_values != nullptr; }
     const char* operator[](unsigned column) const { return m_values[column]; }
+    bool isNull(unsigned column) const { return m_values[column] == nullptr; }
+    std::string_view value(unsigned column) const {
+        if (m_values[column] == nullptr)
+            return {};
+        return {m_values[column], m_lengths ? m_lengths[column] : std::strlen(m_values[column])};
+    }
     unsigned fieldCount() const { return m_fieldCount; }
 
 private:
     char** m_values = nullptr;
+    const unsigned long* m_lengths = nullptr;
     unsigned m_fieldCount = 0;
 };
 
@@ -76,10 +86,14 @@ public:
     bool Connect(const std::string& server, const std::string& login, const std::string& password);
 
     std::vector<std::string> ListDatabases();
-    void UseDatabase(const std::string& database);
+    // False when the server refuses to make the database current; the earlier one then
+    // stays current.
+    bool UseDatabase(const std::string& database);
     std::vector<std::string> ListTables();
 
-    // The table's column descriptions, or nothing when the server refuses.
+    // The table's column descriptions, or nothing when the server refuses. Names too long
+    // for the library's field listing are described by a query that returns no rows, which
+    // gives the same descriptions.
     std::optional<SourceResult> ListFields(const std::string& table);
     std::optional<SourceField> FetchField(SourceResult& fieldList);
 

@@ -2,7 +2,9 @@
 
 #include "OciLibrary.h"
 
+#include <cstdio>
 #include <new>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -259,4 +261,21 @@ bool ErrorReports(const TargetError& error, std::string_view phrase, int oracleE
         return true;
     }
     return !phrase.empty() && TargetConnection::ErrorText(error).find(phrase) != std::string::npos;
+}
+
+std::string ErrorFirstLine(const TargetError& error) {
+    if (error.description) {
+        std::string_view text = *error.description;
+        while (!text.empty() && (text.front() == '\n' || text.front() == '\r'))
+            text.remove_prefix(1);
+        text = text.substr(0, text.find_first_of("\r\n"));
+        if (!text.empty())
+            return std::string(text);
+    }
+    if (error.oracleErrorNumber != 0) {
+        char number[16];
+        std::snprintf(number, sizeof number, "ORA-%05d", error.oracleErrorNumber);
+        return number;
+    }
+    return "error " + std::to_string(error.code);
 }

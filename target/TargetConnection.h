@@ -48,3 +48,7 @@ ConnectErrorClass ClassifyConnectError(const std::string& errorText, int oracleE
 // True when the error's text holds the phrase or the error carries the Oracle number: the
 // classic English text, reworded and translated messages all take the same branch.
 bool ErrorReports(const TargetError& error, std::string_view phrase, int oracleErrorNumber);
+
+// The first line of Oracle's message ("ORA-12899: value too large for column ..."), or the
+// code when the error carries no message: a short form for summaries.
+std::string ErrorFirstLine(const TargetError& error);

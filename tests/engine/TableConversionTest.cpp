@@ -388,7 +388,7 @@ TEST_F(TableConversionTest, MySqlConnectionKilledInTheMiddleOfATable) {
         "big table could not be read completely from MySQL.",
         "later table is not in expected format.",
         "MySQL to ORACLE conversion completed with errors: 0 of 2 Table(s) are converted, 2 "
-        "Table(s) failed and 0 row(s) were not copied.",
+        "Table(s) failed and 3 row(s) were not copied.",
     };
     EXPECT_EQ(messageTexts(*window), expected);
     EXPECT_EQ(oracleRows("BIG").size(), 2u);
@@ -414,7 +414,7 @@ TEST_F(TableConversionTest, OracleGoneInTheMiddleOfATable) {
     EXPECT_THAT(texts[0], HasSubstr("ORA-03113"));
     EXPECT_THAT(texts[1], HasSubstr("ORA-0"));
     EXPECT_EQ(texts[2], "MySQL to ORACLE conversion completed with errors: 0 of 2 Table(s) are "
-                        "converted, 2 Table(s) failed and 0 row(s) were not copied.");
+                        "converted, 2 Table(s) failed and 3 row(s) were not copied.");
     sim->setUnavailable(false);
     EXPECT_EQ(oracleRows("BIG").size(), 2u);
     EXPECT_FALSE(oracleTableExists("LATER"));
@@ -509,8 +509,9 @@ TEST_P(WordingTest, BranchesDoNotDependOnTheWording) {
               "INSERT INTO notes VALUES ('a'), (REPEAT('x', 4001)), ('b');"
               "CREATE TABLE taken (id INT); INSERT INTO taken VALUES (1)");
     // Statements 1 to 9 carry ORDER (three for the table, three per row: the refused insert,
-    // its retry, the commit), 10 to 15 ORDER ITEMS, 16 to 23 NOTES; 26 creates TAKEN.
-    failStatement(26, 955);
+    // its retry, the commit), 10 to 14 ORDER ITEMS (quoted from its first row on), 15 to 22
+    // NOTES; 25 creates TAKEN.
+    failStatement(25, 955);
 
     const auto window = convert({"order", "order items", "notes", "taken"});
 

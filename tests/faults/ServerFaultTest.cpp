@@ -142,7 +142,8 @@ TEST_F(ServerFaultTest, MySqlServerKilledInTheMiddleOfATable) {
     const std::vector<std::string> expected = {
         "parts table could not be read completely from MySQL.",
         "later table is not in expected format.",
-        completionText(2, 0, 2, 0),
+        // The 48 rows never reached count among the rows not copied.
+        completionText(2, 0, 2, 48),
     };
     EXPECT_EQ(messageTexts(*window), expected);
     const std::vector<OracleRow> rows = oracleRows("PARTS");
@@ -172,7 +173,7 @@ TEST_F(ServerFaultTest, MySqlServerFrozenInTheMiddleOfATable) {
 
     EXPECT_EQ(messageTexts(*window),
               (std::vector<std::string>{"parts table could not be read completely from MySQL.",
-                                        completionText(1, 0, 1, 0)}));
+                                        completionText(1, 0, 1, 48)}));
     EXPECT_EQ(oracleRows("PARTS").size(), 2u);
 }
 
@@ -202,7 +203,7 @@ TEST_F(OracleLossTest, EndOfFileOnCommunicationChannelInTheMiddleOfARun) {
     const std::vector<std::string> texts = messageTexts(*window);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_THAT(texts[0], HasSubstr("ORA-03113: end-of-file on communication channel"));
-    EXPECT_EQ(texts[1], completionText(3, 2, 1, 0));
+    EXPECT_EQ(texts[1], completionText(3, 2, 1, 3));
     EXPECT_FALSE(window->running());
 }
 
