@@ -1,6 +1,8 @@
 #include "ConversionEngine.h"
 #include "ConversionRun.h"
 #include "EngineFixture.h"
+#include "OracleNames.h"
+#include "SourceConnection.h"
 #include "TestMariaDb.h"
 
 #include <gmock/gmock.h>
@@ -170,6 +172,139 @@ TEST_F(TableConversionTest, ReservedWordTableIsFilledByTheQuotedRetry) {
     });
     ASSERT_NE(tableEnd, lines.end());
     EXPECT_EQ(std::find(firstStop, tableEnd, "StartActivityTimer"), tableEnd);
+}
+
+struct DesignationCase {
+    const char* name;
+    const char* mysqlName;
+    // The first INSERT of the table's one row, and the retry when the first is refused.
+    const char* firstInsert;
+    const char* retry;
+};
+
+void PrintTo(const DesignationCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class InsertDesignationTest : public EngineFixture,
+                              public testing::WithParamInterface<DesignationCase> {};
+
+// A table ORDERS is converted first in the same run: a name that Oracle would read as ORDERS
+// with an alias, or as another statement, must not put its row there.
+TEST_P(InsertDesignationTest, RowGoesIntoItsOwnTable) {
+    const DesignationCase& c = GetParam();
+    sourceSql("CREATE TABLE orders (id INT); INSERT INTO orders VALUES (1);"
+              "CREATE TABLE " +
+              QuoteSourceName(c.mysqlName) + " (id INT); INSERT INTO " +
+              QuoteSourceName(c.mysqlName) + " VALUES (2)");
+
+    const auto window = convert({"orders", c.mysqlName});
+
+    EXPECT_EQ(messageTexts(*window), std::vector<std::string>{kSuccess});
+    std::vector<ReceivedStatement> inserts;
+    for (const ReceivedStatement& statement : statements()) {
+        if (statement.text.rfind("INSERT", 0) == 0)
+            inserts.push_back(statement);
+    }
+    std::vector<std::string> expected = {"INSERT INTO \"SYSTEM\".ORDERS VALUES('1')",
+                                         c.firstInsert};
+    if (*c.retry != '\0')
+        expected.emplace_back(c.retry);
+    std::vector<std::string> texts;
+    for (const ReceivedStatement& insert : inserts)
+        texts.push_back(insert.text);
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(inserts.back().ora, 0);
+    EXPECT_EQ(oracleRows("ORDERS"), (std::vector<OracleRow>{{"1"}}));
+    EXPECT_EQ(oracleRows(OracleTableName(c.mysqlName)), (std::vector<OracleRow>{{"2"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InsertDesignationTest,
+    testing::Values(
+        DesignationCase{"Plain", "line_items2$#",
+                        "INSERT INTO \"SYSTEM\".LINE_ITEMS2$# VALUES('2')", ""},
+        DesignationCase{"Blank", "orders archive",
+                        "INSERT INTO \"SYSTEM\".\"ORDERS ARCHIVE\" VALUES('2')", ""},
+        DesignationCase{"Hyphen", "orders-2024",
+                        "INSERT INTO \"SYSTEM\".\"ORDERS-2024\" VALUES('2')", ""},
+        DesignationCase{"DigitFirst", "2024_orders",
+                        "INSERT INTO \"SYSTEM\".\"2024_ORDERS\" VALUES('2')", ""},
+        DesignationCase{"Dot", "orders.old", "INSERT INTO \"SYSTEM\".\"ORDERS.OLD\" VALUES('2')",
+                        ""},
+        // Reserved words are plain in form: the first INSERT stays unquoted and the retry
+        // quotes it.
+        DesignationCase{"ReservedWord", "order", "INSERT INTO \"SYSTEM\".ORDER VALUES('2')",
+                        "INSERT INTO \"SYSTEM\".\"ORDER\" VALUES('2')"},
+        DesignationCase{"NonAsciiLetter", "bestellungen_ü",
+                        "INSERT INTO \"SYSTEM\".\"BESTELLUNGEN_Ü\" VALUES('2')", ""},
+        DesignationCase{"Parenthesis", "y (id) values ('9')--",
+                        "INSERT INTO \"SYSTEM\".\"Y (ID) VALUES ('9')--\" VALUES('2')", ""},
+        DesignationCase{"Underscore", "orders_", "INSERT INTO \"SYSTEM\".ORDERS_ VALUES('2')", ""}),
+    [](const testing::TestParamInfo<DesignationCase>& param) {
+        return std::string(param.param.name);
+    });
+
+// Tables of one run whose Oracle names agree (case, or the first 30 bytes): the first is
+// converted, each later one is refused with a message that names both, nothing of it reaches
+// Oracle, and the first keeps its rows. A later run replaces the table as usual.
+TEST_F(TableConversionTest, TablesOfOneRunThatShareAnOracleName) {
+    const std::string longA = std::string(30, 'l') + "_alpha";
+    const std::string longB = std::string(30, 'l') + "_beta";
+    sourceSql("CREATE TABLE Orders (id INT); INSERT INTO Orders VALUES (1), (2);"
+              "CREATE TABLE ORDERS (id INT); INSERT INTO ORDERS VALUES (3);"
+              "CREATE TABLE " +
+              longA + " (id INT); INSERT INTO " + longA + " VALUES (4);" + "CREATE TABLE " + longB +
+              " (id INT); INSERT INTO " + longB + " VALUES (5);");
+
+    const auto window = convert({"Orders", "ORDERS", longA, longB});
+
+    const std::string longOracle = std::string(30, 'L');
+    const std::vector<std::string> expected = {
+        "ORDERS table is not converted: its ORACLE name [ORDERS] is already taken by table "
+        "Orders in this conversion.",
+        longB + " table is not converted: its ORACLE name [" + longOracle +
+            "] is already taken by table " + longA + " in this conversion.",
+        "MySQL to ORACLE conversion completed with errors: 2 of 4 Table(s) are converted, 2 "
+        "Table(s) failed and 0 row(s) were not copied.",
+    };
+    EXPECT_EQ(messageTexts(*window), expected);
+    EXPECT_EQ(oracleRows("ORDERS"), (std::vector<OracleRow>{{"1"}, {"2"}}));
+    EXPECT_EQ(oracleRows(longOracle), (std::vector<OracleRow>{{"4"}}));
+    int drops = 0;
+    for (const ReceivedStatement& statement : statements())
+        drops += statement.text.rfind("DROP TABLE", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(drops, 2) << "a refused table sends nothing";
+    EXPECT_EQ(window->progressText(), "3 of 4 Table(s) are converted.");
+    EXPECT_EQ(window->tableBarPosition(), 2);
+
+    // A later run that takes only the second one replaces the table.
+    const auto again = convert({"ORDERS"});
+    EXPECT_EQ(messageTexts(*again), std::vector<std::string>{kSuccess});
+    EXPECT_EQ(oracleRows("ORDERS"), (std::vector<OracleRow>{{"3"}}));
+}
+
+// A double quote can stand in no Oracle name: such a table is refused before anything is
+// sent to Oracle for it, and the run goes on with the next one.
+TEST_F(TableConversionTest, TableWhoseNameHoldsADoubleQuoteIsRefused) {
+    ASSERT_EQ(m_sim->executeAs("SYSTEM", "CREATE TABLE VICTIM (ID VARCHAR2(10))"), std::nullopt);
+    ASSERT_EQ(m_sim->executeAs("SYSTEM", "INSERT INTO VICTIM VALUES ('kept')"), std::nullopt);
+    ASSERT_EQ(m_sim->executeAs("SYSTEM", "COMMIT"), std::nullopt);
+    sourceSql("CREATE TABLE `victim\"--` (id INT); INSERT INTO `victim\"--` VALUES (1);"
+              "CREATE TABLE after_it (id INT); INSERT INTO after_it VALUES (2)");
+
+    const auto window = convert({"victim\"--", "after_it"});
+
+    const std::vector<std::string> expected = {
+        "victim\"-- table cannot be converted: an ORACLE table name cannot hold a double quote.",
+        "MySQL to ORACLE conversion completed with errors: 1 of 2 Table(s) are converted, 1 "
+        "Table(s) failed and 0 row(s) were not copied.",
+    };
+    EXPECT_EQ(messageTexts(*window), expected);
+    for (const ReceivedStatement& statement : statements())
+        EXPECT_EQ(statement.text.find("VICTIM"), std::string::npos) << statement.text;
+    EXPECT_EQ(oracleRows("VICTIM"), (std::vector<OracleRow>{{"kept"}}));
+    EXPECT_EQ(oracleRows("AFTER_IT"), (std::vector<OracleRow>{{"2"}}));
 }
 
 // When the create meets a name already in use, the operator hears of privileges, the table
