@@ -130,8 +130,8 @@ TEST_F(SourceConnectionTest, UseMakesNamesThatNeedQuotingCurrent) {
 }
 
 TEST_F(SourceConnectionTest, AFailedUseLeavesTheEarlierDatabaseCurrent) {
-    m_connection.UseDatabase("source-hyphen");
-    m_connection.UseDatabase("source_no_such_database");
+    EXPECT_TRUE(m_connection.UseDatabase("source-hyphen"));
+    EXPECT_FALSE(m_connection.UseDatabase("source_no_such_database"));
     EXPECT_EQ(m_connection.ListTables(), (std::vector<std::string>{"in_hyphen"}));
 }
 
@@ -271,6 +271,69 @@ TEST_F(SourceConnectionTest, AWorkerThreadReadsFieldsAndRowsOfTheWindowThreadsCo
     worker.join();
     EXPECT_EQ(fieldCount, 2u);
     EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "3"}));
+}
+
+// Table names of every byte length MySQL allows (64 characters of up to three bytes each):
+// those the library's field listing cannot carry are described by a query instead, and both
+// ways give the same descriptions and key flags, for a table and for a view over it.
+TEST_F(SourceConnectionTest, FieldsOfTablesWithTheLongestNames) {
+    const std::string e = "\xC3\xA9"; // é, two bytes
+    const auto repeat = [](const std::string& piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    const std::vector<std::string> names = {
+        "short", std::string(64, 'a'), "a" + repeat(e, 62), // 125 bytes
+        "ab" + repeat(e, 62),                               // 126
+        "a" + repeat(e, 63),                                // 127
+        repeat(e, 64),                                      // 128
+        // MariaDB writes such names into file names five bytes a character, so CJK names end
+        // near 50 characters.
+        repeat("\xE4\xB8\xAD", 48),       // 中, 144 bytes
+        repeat("\xE2\x98\x83", 47) + "`", // ☃ and a backquote
+    };
+    std::string sql = "DROP DATABASE IF EXISTS source_long; CREATE DATABASE source_long "
+                      "CHARACTER SET utf8mb4; USE source_long;";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string table = QuoteSourceName(names[i]);
+        sql += "CREATE TABLE " + table +
+               " (id INT PRIMARY KEY, code VARCHAR(12) UNIQUE, grouped INT, note TEXT, "
+               "bits BIT(3), pic BLOB, fixed CHAR(2), INDEX (grouped));";
+        sql += "CREATE VIEW " + QuoteSourceName("v" + std::to_string(i)) + " AS SELECT * FROM " +
+               table + ";";
+    }
+    TestMariaDb::exec(sql);
+    ASSERT_TRUE(m_connection.UseDatabase("source_long"));
+
+    const auto describe = [&](const std::string& table) {
+        std::vector<std::string> described;
+        std::optional<SourceResult> list = m_connection.ListFields(table);
+        if (!list)
+            return described;
+        for (const SourceField& field : AllFields(m_connection, *list)) {
+            described.push_back(field.originalName + " " + std::to_string(field.type) + " " +
+                                std::to_string(field.length) + " " +
+                                std::to_string(field.flags & (kPrimaryKeyFlag | kUniqueKeyFlag |
+                                                              kMultipleKeyFlag)) +
+                                " " + std::to_string(field.charsetNumber));
+        }
+        return described;
+    };
+    const std::vector<std::string> table = describe(names[0]);
+    ASSERT_EQ(table.size(), 7u);
+    EXPECT_EQ(table[0], "id 3 11 2 63");
+    EXPECT_EQ(table[1], "code 253 48 4 45");
+    EXPECT_EQ(table[2], "grouped 3 11 8 63");
+    const std::vector<std::string> view = describe("v0");
+    ASSERT_EQ(view.size(), 7u);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(describe(names[i]), table) << names[i].size() << " bytes";
+        EXPECT_EQ(describe("v" + std::to_string(i)), view) << i;
+    }
+    EXPECT_TRUE(describe(names.back() + "x").empty()) << "a missing table is described by none";
+    TestMariaDb::exec("DROP DATABASE source_long");
 }
 
 TEST_F(SourceConnectionTest, ListsEveryTableOfADatabaseWithMoreThan1700) {
