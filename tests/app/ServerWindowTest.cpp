@@ -103,6 +103,7 @@ private slots:
     void selectionPageCountsAndSelectAll();
     void databaseChangeAndADatabaseWithoutTables();
     void firstDatabaseWithoutTablesRightAfterNext();
+    void databasesThatCannotBeOpened();
     void moreThan1700Tables();
     void convertTwoTablesEndToEnd();
     void escapeWithNoDuringARunAndStop();
@@ -139,6 +140,10 @@ void ServerWindowTest::initTestCase() {
             "DROP USER IF EXISTS app_empty_viewer;"
             "CREATE USER app_empty_viewer IDENTIFIED BY 'viewer-secret';"
             "GRANT ALL ON aaa_app_first_empty.* TO app_empty_viewer;"
+            "DROP USER IF EXISTS app_lister;"
+            "CREATE USER app_lister IDENTIFIED BY 'lister-secret';"
+            "GRANT SHOW DATABASES ON *.* TO app_lister;"
+            "GRANT SELECT ON app_shop.* TO app_lister;"
             "DROP DATABASE IF EXISTS app_exit; CREATE DATABASE app_exit;"
             "CREATE TABLE app_exit.slow (id INT PRIMARY KEY, label VARCHAR(10));";
         for (int i = 1; i <= 40; ++i) {
@@ -162,7 +167,7 @@ void ServerWindowTest::cleanupTestCase() {
                           "DROP DATABASE IF EXISTS "
                           "app_no_tables; DROP DATABASE IF EXISTS aaa_app_first_empty; DROP "
                           "DATABASE IF EXISTS app_many_tables; DROP USER IF EXISTS "
-                          "app_empty_viewer");
+                          "app_empty_viewer; DROP USER IF EXISTS app_lister");
     } catch (const std::exception& error) {
         qWarning("%s", error.what());
     }
@@ -432,6 +437,40 @@ void ServerWindowTest::firstDatabaseWithoutTablesRightAfterNext() {
     QCOMPARE(control<QLabel>(*m_window, "IDC_TABLE_COUNT")->text(), QString("0"));
     // Next shows Select All even when the first database has no tables.
     QVERIFY(control(*m_window, "IDC_SELECT_ALL")->isVisible());
+}
+
+// A login that sees every database but may open only one: choosing another lists no tables
+// (not the tables of the database that stays current) and says why.
+void ServerWindowTest::databasesThatCannotBeOpened() {
+    QStringList fields = goodFields();
+    fields[1] = "app_lister";
+    fields[2] = "lister-secret";
+    next(fields);
+    auto* databases = control<QListWidget>(*m_window, "IDC_DATABASE_LIST");
+    auto* tables = control<QListWidget>(*m_window, "IDC_TABLE_LIST");
+    auto* count = control<QLabel>(*m_window, "IDC_TABLE_COUNT");
+    QVERIFY(databases->count() > 3);
+    const QString first = databases->item(0)->text();
+    QCOMPARE(m_answerer->texts(), QStringList{first + " database could not be opened."});
+    QCOMPARE(tables->count(), 0);
+
+    clickItem(databases, kShop);
+    QCOMPARE(tables->count(), 4);
+    QCOMPARE(count->text(), QString("4"));
+
+    clickItem(databases, kEmpty);
+    QCOMPARE(m_answerer->texts().last(), QString(kEmpty) + " database could not be opened.");
+    QCOMPARE(tables->count(), 0);
+    QCOMPARE(count->text(), QString("0"));
+    QVERIFY(!control(*m_window, "IDC_SELECT_ALL")->isVisible());
+    for (std::size_t i = 0; i < 4; ++i)
+        QVERIFY(TableNames()[i].empty());
+
+    // Nothing of the shop can be converted under the other name.
+    QTest::mouseClick(control(*m_window, "IDC_STATIC_CONVERT"), Qt::LeftButton);
+    QTRY_COMPARE(m_answerer->texts().last(),
+                 QString("Please select at least one table to continue the conversion."));
+    QVERIFY(m_sim->tables().empty());
 }
 
 void ServerWindowTest::moreThan1700Tables() {
