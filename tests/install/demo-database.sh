@@ -70,14 +70,16 @@ if grep -qF -e "$MYSQL_PASSWORD" -e "$ORACLE_PASSWORD" <<<"$output"; then
 fi
 
 # Every table arrives with all its rows, except what the demo tells the operator to expect:
-# one row of all_types is too long for Oracle literals, and the spatial columns of
-# store_locations have no Oracle type.
+# rows whose binary values (product thumbnails, most rows of all_types) are no UTF-8 text or
+# hold zero bytes are left out, and the spatial columns of store_locations have no Oracle type.
 arrived_tables=$("$admin" "$state" tables)
 for table in "${tables[@]}"; do
     upper=${table^^}
     expected=${source_rows[$table]}
     case $table in
-    all_types) expected=$((expected - 1)) ;;
+    all_types) expected=1 ;;
+    products) expected=$(root_query "SELECT COUNT(*) FROM \`$MYSQL_DATABASE\`.products
+                                     WHERE thumbnail IS NULL") ;;
     store_locations) expected=absent ;;
     esac
     if grep -qxF "SYSTEM"$'\t'"$upper" <<<"$arrived_tables"; then
