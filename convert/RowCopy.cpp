@@ -86,6 +86,54 @@ RowRendering renderRow(SourceConnection& source, const std::string& table, const
     return rendering;
 }
 
+// "1499" as "1,499": summaries count rows in the thousands.
+std::string withThousandsSeparators(std::int64_t count) {
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3 && digits[at - 4] != '-'; at -= 3)
+        digits.insert(at - 3, 1, ',');
+    return digits;
+}
+
+// Rows of one table that Oracle refused with the same error: the first shows its message, the
+// rest are only counted, and one summary at the end of the table tells how many followed.
+// A table whose every row fails then costs the operator two boxes, not one per row.
+class RowFailures {
+public:
+    // True when this is the first failure of its kind in the table.
+    bool note(const TargetError& error) {
+        const std::string key = error.oracleErrorNumber != 0
+                                    ? std::to_string(error.oracleErrorNumber)
+                                    : ErrorFirstLine(error);
+        for (Kind& kind : m_kinds) {
+            if (kind.key == key) {
+                ++kind.more;
+                return false;
+            }
+        }
+        m_kinds.push_back({key, ErrorFirstLine(error), 0});
+        return true;
+    }
+
+    void showSummaries(ConversionWindow& window, const std::string& table) const {
+        for (const Kind& kind : m_kinds) {
+            if (kind.more == 0)
+                continue;
+            window.ShowMessage(table + ": " + withThousandsSeparators(kind.more) +
+                                   (kind.more == 1 ? " more row was" : " more rows were") +
+                                   " not copied (" + kind.firstLine + ")",
+                               MessageIcon::None);
+        }
+    }
+
+private:
+    struct Kind {
+        std::string key;
+        std::string firstLine;
+        std::int64_t more = 0;
+    };
+    std::vector<Kind> m_kinds;
+};
+
 // Errors after which the session is gone: every later row would fail the same way and show
 // its own message box, so the table is given up at once instead.
 bool sessionLost(const TargetError& error) {
@@ -153,6 +201,7 @@ void CopyTableRows(ConversionWindow& window, const std::string& targetName) {
     std::string caption;
     int rowsConverted = 0;
     std::int64_t rowsLeftOut = 0; // values that cannot travel as literals
+    RowFailures failures;
 
     try {
         while (SourceRow row = source.FetchRow(*result)) {
@@ -202,10 +251,13 @@ void CopyTableRows(ConversionWindow& window, const std::string& targetName) {
                 } else {
                     ++outcome.rowsNotCopied;
                     ++run.rowsNotCopied;
-                    if (ErrorReports(error, "string literal too long", 1704))
+                    if (!failures.note(error)) {
+                        // Counted; the summary at the end of the table reports it.
+                    } else if (ErrorReports(error, "string literal too long", 1704)) {
                         window.ShowMessage("Data Length is too long.", MessageIcon::None);
-                    else
+                    } else {
                         window.ShowMessage(TargetConnection::ErrorText(error), MessageIcon::None);
+                    }
                 }
             }
             setRowCaption(window, caption, displayName, rowsConverted);
@@ -215,10 +267,12 @@ void CopyTableRows(ConversionWindow& window, const std::string& targetName) {
         // The row in hand and every row after it stay behind.
         cutShort(rowsLeft, "");
         outcome.reason = ErrorFirstLine(error);
+        failures.showSummaries(window, table);
         throw;
     }
     if (rowsLeft == 0)
         setRowCaption(window, caption, displayName, rowsConverted);
+    failures.showSummaries(window, table);
     if (rowsLeftOut > 0) {
         window.ShowMessage(table + ": " + std::to_string(rowsLeftOut) +
                                " row(s) were not copied because a binary value holds a zero "

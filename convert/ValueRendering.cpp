@@ -8,6 +8,8 @@ namespace {
 
 constexpr int kBitTypeCode = 16;
 constexpr std::uint32_t kBinaryCharsetNumber = 63;
+// Oracle takes at most 4000 bytes in one text literal.
+constexpr std::size_t kLiteralBytes = 4000;
 
 // RAW columns take their values as hexadecimal text; the test is on the type text in
 // upper case, without building an upper-cased copy.
@@ -55,6 +57,25 @@ void appendDoubledQuotes(std::string& out, std::string_view text, std::size_t re
     out.append(text);
 }
 
+// A CLOB value too long for one literal, as a concatenation of CLOB pieces that each hold at
+// most one literal's worth of the value. Pieces end on character boundaries, and quotes are
+// doubled inside a piece, so a doubled quote never spans two pieces.
+void appendClobPieces(std::string& out, std::string_view valueText) {
+    const std::size_t pieces = (valueText.size() + kLiteralBytes - 1) / kLiteralBytes + 1;
+    out.reserve(out.size() + valueText.size() + pieces * (sizeof "TO_CLOB('')||" - 1) + 1);
+    bool first = true;
+    while (!valueText.empty()) {
+        std::string_view piece = CutUtf8(valueText, kLiteralBytes);
+        if (!first)
+            out.append("||");
+        first = false;
+        out.append("TO_CLOB('");
+        appendDoubledQuotes(out, piece, 2);
+        out.append("')");
+        valueText.remove_prefix(piece.size());
+    }
+}
+
 } // namespace
 
 bool ValueTravelsIntact(std::string_view value, std::string_view oracleType,
@@ -76,6 +97,11 @@ std::size_t ValueByteCount(const char* rawValue, int typeCode, std::uint32_t fie
 }
 
 void AppendValue(std::string& out, std::string_view valueText, std::string_view oracleType) {
+    if (oracleType == "CLOB" && valueText.size() > kLiteralBytes) {
+        appendClobPieces(out, valueText);
+        out.push_back(',');
+        return;
+    }
     if (isRawType(oracleType)) {
         out.reserve(out.size() + 2 * valueText.size() + 3);
         out.push_back('\'');

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Reads one VALUES entry back as Oracle reads it: a text literal between single quotes in
 // which two single quotes stand for one, followed by the comma that separates entries.
@@ -22,6 +23,53 @@ inline std::optional<std::string> ReadTextLiteral(std::string_view entry) {
         text.push_back(body[i]);
     }
     return text;
+}
+
+// Reads one VALUES entry that is either a text literal or a concatenation of CLOB pieces,
+// TO_CLOB('...')||TO_CLOB('...'), followed by the comma. The pieces' own lengths (their text
+// after undoubling quotes) go to pieceBytes when given.
+inline std::optional<std::string> ReadTextValue(std::string_view entry,
+                                                std::vector<std::size_t>* pieceBytes = nullptr) {
+    constexpr std::string_view kOpen = "TO_CLOB('";
+    if (entry.substr(0, kOpen.size()) != kOpen) {
+        std::optional<std::string> text = ReadTextLiteral(entry);
+        if (text && pieceBytes)
+            pieceBytes->push_back(text->size());
+        return text;
+    }
+    std::string text;
+    while (true) {
+        if (entry.substr(0, kOpen.size()) != kOpen)
+            return std::nullopt;
+        entry.remove_prefix(kOpen.size());
+        std::string piece;
+        std::size_t i = 0;
+        for (;; ++i) {
+            if (i >= entry.size())
+                return std::nullopt;
+            if (entry[i] == '\'') {
+                if (i + 1 < entry.size() && entry[i + 1] == '\'') {
+                    piece.push_back('\'');
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            piece.push_back(entry[i]);
+        }
+        entry.remove_prefix(i + 1);
+        if (entry.substr(0, 1) != ")")
+            return std::nullopt;
+        entry.remove_prefix(1);
+        if (pieceBytes)
+            pieceBytes->push_back(piece.size());
+        text += piece;
+        if (entry == ",")
+            return text;
+        if (entry.substr(0, 2) != "||")
+            return std::nullopt;
+        entry.remove_prefix(2);
+    }
 }
 
 // Reads a text literal into a RAW column as Oracle converts it: pairs of hexadecimal

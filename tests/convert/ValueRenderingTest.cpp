@@ -199,9 +199,52 @@ TEST(RenderColumnValueTest, AwkwardValuesReadBackExactly) {
         for (const Column& column : kTextColumns) {
             const std::string literal = RenderColumnValue(value.c_str(), column.typeCode,
                                                           column.length, column.oracleType());
-            EXPECT_EQ(ReadTextLiteral(literal), value) << column.name;
+            EXPECT_EQ(ReadTextValue(literal), value) << column.name;
         }
     }
+}
+
+struct PieceCase {
+    const char* name;
+    std::string value;
+    std::vector<std::size_t> pieceBytes; // the value's bytes in each piece; one for a literal
+};
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// A CLOB value too long for one literal travels in pieces of at most 4000 bytes, cut between
+// characters, with quotes doubled inside each piece; up to 4000 bytes it stays one literal.
+TEST(ClobPiecesTest, LongValuesTravelWholeInPiecesCutBetweenCharacters) {
+    const std::string x4000(4000, 'x');
+    const PieceCase cases[] = {
+        {"Exactly4000", x4000, {4000}},
+        {"Of4001", x4000 + "y", {4000, 1}},
+        {"QuoteAtByte4000", std::string(3999, 'x') + "'" + std::string(4000, 'z'), {4000, 4000}},
+        {"QuoteAfterTheCut", x4000 + "'" + std::string(3999, 'z'), {4000, 4000}},
+        {"OnlyQuotes", std::string(8001, '\''), {4000, 4000, 1}},
+        {"ThreeByteAcrossTheCut", std::string(3998, 'x') + "\xE2\x98\x83" + "tail", {3998, 7}},
+        {"FourByteAcrossTheCut", std::string(3997, 'x') + "\xF0\x9F\x90\x9F" + "tail", {3997, 8}},
+        {"ThreeByteLettersOnly", repeated("\xE4\xB8\xAD", 2000), {3999, 2001}},
+        {"HundredThousand", std::string(100000, 'a'), std::vector<std::size_t>(25, 4000)},
+        {"OneMillion", repeated("ab'c", 250000), std::vector<std::size_t>(250, 4000)},
+    };
+    for (const PieceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string rendered = RenderValue(c.value, "CLOB");
+        std::vector<std::size_t> pieces;
+        EXPECT_EQ(ReadTextValue(rendered, &pieces), c.value);
+        EXPECT_EQ(pieces, c.pieceBytes);
+        if (c.value.size() <= 4000)
+            EXPECT_EQ(rendered, "'" + DoubleQuotes(c.value) + "',") << "a short value is unchanged";
+    }
+    // Other column types keep one literal, which Oracle refuses when it is too long.
+    EXPECT_EQ(RenderValue(x4000 + "y", "VARCHAR2(4000)"), "'" + x4000 + "y',");
+    EXPECT_EQ(RenderValue(x4000 + "y", "CHAR(2000)"), "'" + x4000 + "y',");
 }
 
 TEST(AppendColumnValueTest, AppendsWithoutReallocatingAReservedStatement) {

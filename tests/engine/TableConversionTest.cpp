@@ -406,13 +406,14 @@ TEST_P(RowFailureTest, RefusedRowIsReportedAndSkipped) {
     EXPECT_EQ(titles, expectedTitles);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RowFailureTest,
-    testing::Values(RowFailureCase{"LiteralOver4000Bytes", "TEXT", "REPEAT('x', 4001)", 1704, true},
-                    RowFailureCase{"ValueTooLarge", "INT(3)", "123456", 12899, false}),
-    [](const testing::TestParamInfo<RowFailureCase>& param) {
-        return std::string(param.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, RowFailureTest,
+                         testing::Values(RowFailureCase{"LiteralOver4000Bytes", "VARCHAR(4100)",
+                                                        "REPEAT('x', 4001)", 1704, true},
+                                         RowFailureCase{"ValueTooLarge", "INT(3)", "123456", 12899,
+                                                        false}),
+                         [](const testing::TestParamInfo<RowFailureCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // A table dropped in MySQL after the list was filled is rejected before Oracle hears of it.
 TEST_F(TableConversionTest, TableGoneBeforeItsTurnIsRejected) {
@@ -640,7 +641,7 @@ TEST_P(WordingTest, BranchesDoNotDependOnTheWording) {
         m_sim->setGermanMessages(true);
     sourceSql("CREATE TABLE `order` (id INT); INSERT INTO `order` VALUES (1), (2);"
               "CREATE TABLE `order items` (id INT); INSERT INTO `order items` VALUES (1);"
-              "CREATE TABLE notes (t TEXT);"
+              "CREATE TABLE notes (t VARCHAR(4100));"
               "INSERT INTO notes VALUES ('a'), (REPEAT('x', 4001)), ('b');"
               "CREATE TABLE taken (id INT); INSERT INTO taken VALUES (1)");
     // Statements 1 to 9 carry ORDER (three for the table, three per row: the refused insert,
