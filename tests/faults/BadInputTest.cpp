@@ -459,9 +459,8 @@ TEST_F(BadInputTest, TwoThousandTablesInOneDatabase) {
 }
 
 // A table without rows, and a table whose one row holds 1 MB of text: far more than the 4,000
-// bytes Oracle takes in a text literal, so Oracle refuses the row. The empty table is
-// created and counted; the long row is reported as too long and counted as not copied; the
-// run does not stall on the large statement.
+// bytes Oracle takes in a text literal, so it travels in pieces. The empty table is created and
+// counted; the long row arrives whole; the run does not stall on the large statement.
 TEST_F(BadInputTest, EmptyTableAndOneMegabyteText) {
     sourceSql("CREATE TABLE empty_t (id INT PRIMARY KEY, note TEXT);"
               "CREATE TABLE huge_t (id INT PRIMARY KEY, body LONGTEXT);"
@@ -469,30 +468,18 @@ TEST_F(BadInputTest, EmptyTableAndOneMegabyteText) {
 
     const auto window = convertWithin(120s, {"empty_t", "huge_t"});
 
-    const std::vector<std::string> expected = {
-        "Data Length is too long.",
-        "MySQL to ORACLE conversion completed with errors: 2 of 2 Table(s) are converted, 0 "
-        "Table(s) failed and 1 row(s) were not copied.",
-    };
-    EXPECT_EQ(messageTexts(*window), expected);
+    EXPECT_EQ(messageTexts(*window), std::vector<std::string>{kSuccess});
     EXPECT_TRUE(oracleTableExists("EMPTY_T"));
     EXPECT_TRUE(oracleRows("EMPTY_T").empty());
-    EXPECT_TRUE(oracleTableExists("HUGE_T"));
-    EXPECT_TRUE(oracleRows("HUGE_T").empty());
+    std::string body;
+    for (int i = 0; i < 131072; ++i)
+        body += "abcdefgh";
+    EXPECT_TRUE(oracleRows("HUGE_T") == (std::vector<OracleRow>{{"1", body}}));
     const std::vector<std::string> titles = callsOf(*window, "SetTitle");
     EXPECT_THAT(titles,
                 testing::Contains("SetTitle Converting Table: [EMPTY_T] 0 rows converted..."));
     EXPECT_THAT(titles,
-                testing::Contains("SetTitle Converting Table: [HUGE_T] 0 rows converted..."));
-    bool sawLongInsert = false;
-    for (const ReceivedStatement& statement : statements()) {
-        if (statement.text.rfind("INSERT INTO \"SYSTEM\".HUGE_T", 0) == 0) {
-            sawLongInsert = true;
-            EXPECT_GT(statement.text.size(), 1048576u);
-            EXPECT_EQ(statement.ora, 1704);
-        }
-    }
-    EXPECT_TRUE(sawLongInsert);
+                testing::Contains("SetTitle Converting Table: [HUGE_T] 1 rows converted..."));
     EXPECT_EQ(window->tableBarPosition(), 2);
 }
 
