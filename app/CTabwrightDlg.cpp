@@ -732,6 +732,14 @@ void CTabwrightDlg::ShowMessage(const std::string& text, MessageIcon icon) {
         [&] { MessageDialog::Show(this, QString::fromStdString(text), ToBoxIcon(icon)); });
 }
 
+void CTabwrightDlg::ShowCompletionMessage(const std::string& text, MessageIcon icon,
+                                          const std::string& details) {
+    RunOnWindowThread([&] {
+        MessageDialog::Show(this, QString::fromStdString(text), ToBoxIcon(icon), QMessageBox::Ok,
+                            QString::fromStdString(details));
+    });
+}
+
 void CTabwrightDlg::SetTitle(const std::string& title) {
     RunOnWindowThread([&] { setWindowTitle(QString::fromStdString(title)); });
 }

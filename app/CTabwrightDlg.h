@@ -51,6 +51,8 @@ public:
 
     // ConversionWindow, callable from the conversion worker.
     void ShowMessage(const std::string& text, MessageIcon icon) override;
+    void ShowCompletionMessage(const std::string& text, MessageIcon icon,
+                               const std::string& details) override;
     void SetTitle(const std::string& title) override;
     void SetProgressText(const std::string& text) override;
     void StartActivityTimer() override;

@@ -5,17 +5,31 @@ MessageDialog::Answerer& testAnswerer() {
     static MessageDialog::Answerer answerer;
     return answerer;
 }
+
+QString& detailsBeingAnswered() {
+    static QString details;
+    return details;
+}
 } // namespace
 
 QMessageBox::StandardButton MessageDialog::Show(QWidget* owner, const QString& text,
                                                 QMessageBox::Icon icon,
-                                                QMessageBox::StandardButtons buttons) {
+                                                QMessageBox::StandardButtons buttons,
+                                                const QString& details) {
     if (testAnswerer()) {
+        detailsBeingAnswered() = details;
         return testAnswerer()(text, icon, buttons);
     }
     QMessageBox box(icon, QStringLiteral("Message"), text, buttons, owner);
+    if (!details.isEmpty()) {
+        box.setDetailedText(details);
+    }
     box.setWindowModality(Qt::ApplicationModal);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+const QString& MessageDialog::DetailsForTesting() {
+    return detailsBeingAnswered();
 }
 
 void MessageDialog::SetAnswererForTesting(Answerer answerer) {

@@ -12,11 +12,15 @@ public:
     using Answerer = std::function<QMessageBox::StandardButton(
         const QString& text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)>;
 
+    // Details, when given, sit behind the platform's "Show Details..." button, selectable.
     static QMessageBox::StandardButton Show(QWidget* owner, const QString& text,
                                             QMessageBox::Icon icon,
-                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                            const QString& details = {});
 
     // While set, no box opens: the answerer sees each message and gives the button pressed.
     // An empty function restores the real boxes.
     static void SetAnswererForTesting(Answerer answerer);
+    // The details of the message an answerer is being asked about.
+    static const QString& DetailsForTesting();
 };

@@ -41,6 +41,36 @@ CompletionMessage MakeCompletionMessage(int tablesChecked, int tablesConverted, 
             MessageIcon::Exclamation};
 }
 
+std::string CompletionDetails(const std::vector<TableOutcome>& outcomes,
+                              const std::vector<std::string>& notTakenUp) {
+    std::string details;
+    for (const TableOutcome& outcome : outcomes) {
+        details += outcome.mysqlName + " \u2192 " + outcome.oracleName + ": " +
+                   std::to_string(outcome.rowsRead) + " row(s) read, " +
+                   std::to_string(outcome.rowsCopied) + " copied, " +
+                   std::to_string(outcome.rowsNotCopied) + " not copied; ";
+        switch (outcome.result) {
+        case TableOutcome::Result::Converted:
+            details += "converted";
+            break;
+        case TableOutcome::Result::Refused:
+            details += "refused: " + outcome.reason;
+            break;
+        case TableOutcome::Result::CreationFailed:
+            details += "creation failed: " + outcome.reason;
+            break;
+        case TableOutcome::Result::CopyCutShort:
+            details += "copy cut short: " + outcome.reason;
+            break;
+        }
+        details += '\n';
+    }
+    for (const std::string& name : notTakenUp)
+        details +=
+            name + " \u2192 " + OracleTableName(name) + ": not converted, the run was stopped\n";
+    return details;
+}
+
 void RunConversion(ConversionWindow& window) {
     ConversionRun& run = TheConversionRun();
 
@@ -81,9 +111,11 @@ void RunConversion(ConversionWindow& window) {
 
     const std::vector<std::string>& tableNames = TableNames();
     std::map<std::string, std::string> claimedBy;
+    int stoppedAt = itemCount;
     for (int i = 0; i < itemCount; ++i) {
         if (run.stopRequested == 1) {
             run.stoppedEarly = run.tablesStarted < run.tablesChecked;
+            stoppedAt = i;
             break;
         }
         if (!window.IsTableChecked(i))
@@ -105,6 +137,14 @@ void RunConversion(ConversionWindow& window) {
             ++run.tablesFailed;
     }
 
+    // Checked tables after the Stop, read while their check marks still stand.
+    std::vector<std::string> notTakenUp;
+    for (int i = stoppedAt; i < itemCount; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        if (window.IsTableChecked(i))
+            notTakenUp.push_back(slot < tableNames.size() ? tableNames[slot] : std::string());
+    }
+
     window.EndRunControls();
     const std::size_t toUncheck = std::min(checkedLength, static_cast<std::size_t>(itemCount));
     for (std::size_t i = 0; i < toUncheck; ++i)
@@ -112,7 +152,8 @@ void RunConversion(ConversionWindow& window) {
     const CompletionMessage completion =
         MakeCompletionMessage(run.tablesChecked, run.tablesConverted, run.tablesFailed,
                               run.rowsNotCopied, run.stoppedEarly);
-    window.ShowMessage(completion.text, completion.icon);
+    window.ShowCompletionMessage(completion.text, completion.icon,
+                                 CompletionDetails(run.tableOutcomes, notTakenUp));
     run.stopRequested = 0;
 }
 

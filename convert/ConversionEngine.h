@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 // The stages of converting one checked table, and the run over the whole table list. All of
 // them run on the conversion worker and reach the window only through ConversionWindow.
@@ -37,5 +38,11 @@ struct CompletionMessage {
     std::string text;
     MessageIcon icon = MessageIcon::Information;
 };
+// One line per checked table: MySQL name, Oracle name, rows read, copied and not copied, and
+// what became of it. Tables the run never took up (after Stop) are listed as such.
+struct TableOutcome;
+std::string CompletionDetails(const std::vector<TableOutcome>& outcomes,
+                              const std::vector<std::string>& notTakenUp);
+
 CompletionMessage MakeCompletionMessage(int tablesChecked, int tablesConverted, int tablesFailed,
                                         std::int64_t rowsNotCopied, bool stoppedEarly);

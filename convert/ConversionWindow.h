@@ -12,6 +12,13 @@ public:
 
     // A modal message box with the caption "Message" and an OK button.
     virtual void ShowMessage(const std::string& text, MessageIcon icon) = 0;
+    // The run's last message, with details the operator can open, select and copy: what each
+    // checked table became. A window without room for details shows the message alone.
+    virtual void ShowCompletionMessage(const std::string& text, MessageIcon icon,
+                                       const std::string& details) {
+        static_cast<void>(details);
+        ShowMessage(text, icon);
+    }
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetProgressText(const std::string& text) = 0;
 

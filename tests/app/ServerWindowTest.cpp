@@ -526,6 +526,10 @@ void ServerWindowTest::convertTwoTablesEndToEnd() {
     QCOMPARE(m_answerer->texts(),
              QStringList{"MySQL to ORACLE conversion completed successfully."});
     QCOMPARE(m_answerer->messages.first().icon, QMessageBox::Information);
+    // Behind "Show Details...": what each checked table became.
+    QCOMPARE(m_answerer->messages.first().details,
+             QString("items \u2192 ITEMS: 3 row(s) read, 3 copied, 0 not copied; converted\n"
+                     "notes \u2192 NOTES: 2 row(s) read, 2 copied, 0 not copied; converted\n"));
     QVERIFY(activity.size() > 0);
     QList<int> tableBarValues;
     for (const QList<QVariant>& change : tableBar) {

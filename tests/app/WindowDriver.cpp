@@ -6,7 +6,7 @@
 MessageAnswerer::MessageAnswerer(QMessageBox::StandardButton answerGiven) : answer(answerGiven) {
     MessageDialog::SetAnswererForTesting(
         [this](const QString& text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
-            messages.append({text, icon, buttons});
+            messages.append({text, icon, buttons, MessageDialog::DetailsForTesting()});
             if (onMessage) {
                 onMessage(messages.last());
             }

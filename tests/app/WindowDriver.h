@@ -18,6 +18,7 @@ struct ShownMessage {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    QString details; // behind "Show Details...", empty for most messages
 };
 
 // Answers every message box of the window in place of a person, and remembers what it saw.

@@ -65,6 +65,20 @@ void ConsoleWindow::ShowMessage(const std::string& text, MessageIcon icon) {
     record(std::string("ShowMessage [") + IconName(icon) + "] " + oneLine(text) + " -> OK");
 }
 
+void ConsoleWindow::ShowCompletionMessage(const std::string& text, MessageIcon icon,
+                                          const std::string& details) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_completionDetails = details;
+    }
+    ShowMessage(text, icon);
+}
+
+std::string ConsoleWindow::completionDetails() const {
+    std::lock_guard lock(m_mutex);
+    return m_completionDetails;
+}
+
 void ConsoleWindow::SetTitle(const std::string& title) {
     {
         std::lock_guard lock(m_mutex);

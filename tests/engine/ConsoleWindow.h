@@ -20,6 +20,8 @@ public:
     ConsoleWindow(std::vector<std::string> tables, std::string database, std::ostream* out);
 
     void ShowMessage(const std::string& text, MessageIcon icon) override;
+    void ShowCompletionMessage(const std::string& text, MessageIcon icon,
+                               const std::string& details) override;
     void SetTitle(const std::string& title) override;
     void SetProgressText(const std::string& text) override;
     void StartActivityTimer() override;
@@ -45,6 +47,8 @@ public:
     // State, read after the run.
     std::vector<std::string> lines() const;
     std::vector<Message> messages() const;
+    // The details of the latest completion message.
+    std::string completionDetails() const;
     std::vector<std::string> titles() const;
     std::string title() const;
     std::string progressText() const;
@@ -70,6 +74,7 @@ private:
     bool m_keepLines = true;
     std::vector<std::string> m_lines;
     std::vector<Message> m_messages;
+    std::string m_completionDetails;
     std::vector<std::string> m_titles;
     std::string m_title;
     std::string m_progressText;

@@ -51,6 +51,10 @@ TEST_F(RunTest, StopTakesEffectBetweenTables) {
     EXPECT_EQ(window->messages().back().icon, MessageIcon::Information);
     EXPECT_EQ(TheConversionRun().stopRequested, 0);
     EXPECT_FALSE(window->running());
+    EXPECT_EQ(window->completionDetails(),
+              "a \u2192 A: 2 row(s) read, 2 copied, 0 not copied; converted\n"
+              "b \u2192 B: not converted, the run was stopped\n"
+              "c \u2192 C: not converted, the run was stopped\n");
 }
 
 // A Stop that comes when no table is left changes nothing: the run completed.

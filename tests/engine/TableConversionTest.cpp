@@ -307,6 +307,41 @@ TEST_F(TableConversionTest, TableWhoseNameHoldsADoubleQuoteIsRefused) {
     EXPECT_EQ(oracleRows("AFTER_IT"), (std::vector<OracleRow>{{"2"}}));
 }
 
+// The completion message's details: one line per checked table, with its Oracle name, its rows
+// and what became of it.
+TEST_F(TableConversionTest, CompletionDetailsTellWhatEachTableBecame) {
+    sourceSql("CREATE TABLE good (id INT); INSERT INTO good VALUES (1), (2);"
+              "CREATE TABLE `say \"hi\"` (id INT); INSERT INTO `say \"hi\"` VALUES (1);"
+              "CREATE TABLE wide (g GEOMETRY);"
+              "CREATE TABLE some_bad (id INT(3)); INSERT INTO some_bad VALUES (1), (123456), (3);"
+              "CREATE TABLE cut (id INT); INSERT INTO cut VALUES (1), (2), (3), (4)");
+    // The third row of CUT meets a lost session. Each table sends the existence query, the
+    // drop and the create, then an INSERT and a COMMIT a row (a refused INSERT no COMMIT):
+    // GOOD 3 + 4, WIDE 3, SOME_BAD 3 + 5, CUT 3 + 4, and then CUT's third INSERT.
+    failStatement(7 + 3 + 8 + 7 + 1, 3113);
+
+    const auto window = convert({"good", "say \"hi\"", "wide", "some_bad", "cut"});
+
+    const std::string details = window->completionDetails();
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = details.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        lines.push_back(details.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 5u) << details;
+    EXPECT_EQ(lines[0], "good \u2192 GOOD: 2 row(s) read, 2 copied, 0 not copied; converted");
+    EXPECT_EQ(lines[1], "say \"hi\" \u2192 SAY \"HI\": 0 row(s) read, 0 copied, 0 not copied; "
+                        "refused: an ORACLE table name cannot hold a double quote");
+    EXPECT_EQ(lines[2], "wide \u2192 WIDE: 0 row(s) read, 0 copied, 0 not copied; creation "
+                        "failed: ORA-02263: need to specify the datatype for this column");
+    EXPECT_EQ(lines[3],
+              "some_bad \u2192 SOME_BAD: 3 row(s) read, 2 copied, 1 not copied; converted");
+    EXPECT_THAT(lines[4], testing::StartsWith("cut \u2192 CUT: 4 row(s) read, 2 copied, 2 not "
+                                              "copied; copy cut short: ORA-03113"));
+    EXPECT_EQ(messageTexts(*window).back(),
+              "MySQL to ORACLE conversion completed with errors: 2 of 5 Table(s) are converted, 3 "
+              "Table(s) failed and 3 row(s) were not copied.");
+}
+
 // When the create meets a name already in use, the operator hears of privileges, the table
 // gets no rows, and the next table that reaches the copy writes its name quoted.
 TEST_F(TableConversionTest, NameAlreadyUsedShowsThePrivilegeMessage) {
