@@ -509,9 +509,12 @@ std::optional<ReportedError> SimSession::execute(const std::string& text, std::u
             m_pending.clear();
             error = OraError{3113, {}, {}};
         } else {
-            auto failure = m_db->prepare(
-                "SELECT ora, message FROM failures WHERE (scope = 'file' AND nth = ?) OR "
-                "(scope = 'session' AND nth = ?) ORDER BY id LIMIT 1");
+            // A failure hits its Nth statement only, or with onward every one from the Nth.
+            auto failure =
+                m_db->prepare("SELECT ora, message FROM failures WHERE "
+                              "(scope = 'file' AND (nth = ?1 OR (onward <> 0 AND nth <= ?1))) OR "
+                              "(scope = 'session' AND (nth = ?2 OR (onward <> 0 AND nth <= ?2))) "
+                              "ORDER BY id LIMIT 1");
             failure.bind(1, seq).bind(2, sessionSeq);
             if (failure.step()) {
                 error = OraError{static_cast<int>(failure.integer(0)), {}, failure.text(1)};
