@@ -47,6 +47,7 @@ expect "refused text" 'ORA-12899: value too large for column "SYSTEM"."T"."A" (a
 expect "statements" "" "$("$admin" "$db" statements)"
 
 "$admin" "$db" fail session 2 942 "gone"
+"$admin" "$db" fail-from file 5 1653 "unable to extend table SYSTEM.T by 8 in tablespace SYSTEM"
 "$admin" "$db" unavailable on
 "$admin" "$db" wording 23ai
 "$admin" "$db" clear-failures

@@ -64,6 +64,8 @@ std::string classicText(const OraError& e) {
         return "SQL command not properly ended";
     case 936:
         return "missing expression";
+    case 938:
+        return "not enough arguments for function";
     case 942:
         return "table or view does not exist";
     case 947:
@@ -98,6 +100,8 @@ std::string classicText(const OraError& e) {
         return "maximum key length (6398) exceeded";
     case 1465:
         return "invalid hex number";
+    case 1489:
+        return "result of string concatenation is too long";
     case 1704:
         return "string literal too long";
     case 1722:
@@ -148,6 +152,9 @@ std::string classicText(const OraError& e) {
     case 12899:
         return "value too large for column " + arg(e, 0) + " (actual: " + arg(e, 1) +
                ", maximum: " + arg(e, 2) + ")";
+    case 22835:
+        return "Buffer too small for CLOB to CHAR or BLOB to RAW conversion (actual: " + arg(e, 0) +
+               ", maximum: " + arg(e, 1) + ")";
     case 24315:
         return "illegal attribute type";
     case 24333:

@@ -15,6 +15,7 @@ const char* kUsage = R"(usage: oracle-sim-admin STATE COMMAND [ARGS]
   add-account SERVICE USER [other-schemas] password from the first line of stdin
   account-status SERVICE USER open|expiring|expired|locked
   fail session|file N ORA [TEXT]           fail the Nth statement with ORA-N
+  fail-from session|file N ORA [TEXT]      fail the Nth statement and every later one
   clear-failures
   unavailable on|off                       ORA-01034 at logon
   wording classic|23ai
@@ -79,6 +80,12 @@ int run(const std::vector<std::string>& args) {
                                               : OracleSimState::FailScope::Session,
                             std::stoi(args[3]), std::stoi(args[4]),
                             args.size() > 5 ? args[5] : std::string());
+    } else if (command == "fail-from") {
+        need(3);
+        state.failStatementsFrom(args[2] == "file" ? OracleSimState::FailScope::File
+                                                   : OracleSimState::FailScope::Session,
+                                 std::stoi(args[3]), std::stoi(args[4]),
+                                 args.size() > 5 ? args[5] : std::string());
     } else if (command == "clear-failures") {
         state.clearFailures();
     } else if (command == "unavailable") {

@@ -72,6 +72,16 @@ void OracleSimState::failStatement(FailScope scope, int nth, int oraNumber,
         .run();
 }
 
+void OracleSimState::failStatementsFrom(FailScope scope, int nth, int oraNumber,
+                                        const std::string& text) {
+    m_db->prepare("INSERT INTO failures(scope, nth, ora, message, onward) VALUES(?, ?, ?, ?, 1)")
+        .bind(1, std::string(scope == FailScope::Session ? "session" : "file"))
+        .bind(2, static_cast<std::int64_t>(nth))
+        .bind(3, static_cast<std::int64_t>(oraNumber))
+        .bind(4, text)
+        .run();
+}
+
 void OracleSimState::clearFailures() {
     m_db->exec("DELETE FROM failures");
 }

@@ -84,6 +84,8 @@ public:
     // The Nth statement (counted from 1) of every session, or of the whole file, fails with
     // the ORA error; an empty text takes Oracle's own message for the number.
     void failStatement(FailScope scope, int nth, int oraNumber, const std::string& text = {});
+    // The same for the Nth statement and every one after it (a tablespace that filled up).
+    void failStatementsFrom(FailScope scope, int nth, int oraNumber, const std::string& text = {});
     void clearFailures();
     // Logons fail with ORA-01034; sessions already open lose their connection (ORA-03113).
     void setUnavailable(bool unavailable);

@@ -177,6 +177,39 @@ bool matchesDefaultDateFormat(const std::string& text) {
                         [&](const char* m) { return month == m; }) != std::end(months);
 }
 
+// What a value of an INSERT comes to. A concatenation is worked out as Oracle does it: left
+// to right, NULL counting as empty, so that only an empty result is NULL; its type is CLOB
+// when either side is one, else VARCHAR2, which may not grow beyond the SQL limit.
+struct InsertValue {
+    Literal literal;   // Null, Text or Number
+    bool clob = false; // of type CLOB, NULL or not
+};
+
+InsertValue evaluate(const ValueExpression& expression, std::size_t varchar2Bytes);
+
+InsertValue evaluateOperand(const ValueOperand& operand, std::size_t varchar2Bytes) {
+    if (!operand.toClob)
+        return {operand.literal, false};
+    InsertValue value = evaluate(*operand.toClob, varchar2Bytes);
+    value.clob = true;
+    return value;
+}
+
+InsertValue evaluate(const ValueExpression& expression, std::size_t varchar2Bytes) {
+    InsertValue result = evaluateOperand(expression.operands.front(), varchar2Bytes);
+    if (expression.operands.size() == 1)
+        return result;
+    for (std::size_t i = 1; i < expression.operands.size(); ++i) {
+        const InsertValue next = evaluateOperand(expression.operands[i], varchar2Bytes);
+        result.clob = result.clob || next.clob;
+        result.literal.value += next.literal.value;
+        if (!result.clob && result.literal.value.size() > varchar2Bytes)
+            throw OraError{1489, {}, {}};
+    }
+    result.literal.kind = result.literal.value.empty() ? Literal::Kind::Null : Literal::Kind::Text;
+    return result;
+}
+
 std::string keyPart(const std::optional<std::string>& value) {
     if (!value)
         return "N;";
@@ -476,9 +509,12 @@ std::optional<ReportedError> SimSession::execute(const std::string& text, std::u
             m_pending.clear();
             error = OraError{3113, {}, {}};
         } else {
-            auto failure = m_db->prepare(
-                "SELECT ora, message FROM failures WHERE (scope = 'file' AND nth = ?) OR "
-                "(scope = 'session' AND nth = ?) ORDER BY id LIMIT 1");
+            // A failure hits its Nth statement only, or with onward every one from the Nth.
+            auto failure =
+                m_db->prepare("SELECT ora, message FROM failures WHERE "
+                              "(scope = 'file' AND (nth = ?1 OR (onward <> 0 AND nth <= ?1))) OR "
+                              "(scope = 'session' AND (nth = ?2 OR (onward <> 0 AND nth <= ?2))) "
+                              "ORDER BY id LIMIT 1");
             failure.bind(1, seq).bind(2, sessionSeq);
             if (failure.step()) {
                 error = OraError{static_cast<int>(failure.integer(0)), {}, failure.text(1)};
@@ -890,17 +926,27 @@ void SimSession::insertRow(const InsertStatement& statement, std::uint32_t iters
         return quoted(owner) + "." + quoted(table->name) + "." +
                quoted(table->columns[position].name);
     };
+    const std::size_t varchar2Bytes = rules().varchar2Bytes;
     PendingRow row;
     row.tableId = table->id;
     row.values.resize(table->columns.size());
     for (std::size_t v = 0; v < statement.values.size(); ++v) {
         const std::size_t position = targets[v];
         const ColumnType& type = table->columns[position].type;
-        const Literal& literal = statement.values[v];
-        if (literal.kind == Literal::Kind::Null)
+        InsertValue evaluated = evaluate(statement.values[v], varchar2Bytes);
+        // A CLOB converts implicitly to character types only, NULL or not.
+        if (evaluated.clob) {
+            if (type.kind == ColumnKind::Raw)
+                throw OraError{932, {"BINARY", "CLOB"}, {}};
+            if (type.kind == ColumnKind::Number)
+                throw OraError{932, {"NUMBER", "CLOB"}, {}};
+            if (type.kind == ColumnKind::Date)
+                throw OraError{932, {"DATE", "CLOB"}, {}};
+        }
+        if (evaluated.literal.kind == Literal::Kind::Null)
             continue;
-        std::string value = literal.value;
-        const bool number = literal.kind == Literal::Kind::Number;
+        const bool number = evaluated.literal.kind == Literal::Kind::Number;
+        std::string value = std::move(evaluated.literal.value);
         auto tooLarge = [&](std::size_t actual) {
             throw OraError{
                 12899,
@@ -912,6 +958,10 @@ void SimSession::insertRow(const InsertStatement& statement, std::uint32_t iters
         case ColumnKind::Char: {
             if (number)
                 value = decimalText(*parseDecimal(value));
+            // The CLOB becomes a VARCHAR2 first, which has the SQL limit.
+            if (evaluated.clob && value.size() > varchar2Bytes)
+                throw OraError{
+                    22835, {std::to_string(value.size()), std::to_string(varchar2Bytes)}, {}};
             const std::size_t actual = type.charSemantics ? utf8Length(value) : value.size();
             if (actual > static_cast<std::size_t>(type.length))
                 tooLarge(actual);

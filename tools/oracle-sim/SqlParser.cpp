@@ -356,7 +356,55 @@ private:
         return drop;
     }
 
+    // A value in a condition: one literal, no operators.
     Literal expression() {
+        Literal value = singleLiteral();
+        if (isSymbol("||") || isSymbol("+") || isSymbol("-") || isSymbol("*") || isSymbol("/"))
+            throw OraError{3001, {}, {}};
+        return value;
+    }
+
+    // A value of an INSERT: operands joined with ||. Arithmetic, and numbers inside a
+    // concatenation or TO_CLOB, are valid Oracle that this stand-in does not model.
+    ValueExpression valueExpression() {
+        ValueExpression value;
+        value.operands.push_back(valueOperand());
+        while (isSymbol("||")) {
+            ++m_pos;
+            value.operands.push_back(valueOperand());
+        }
+        if (isSymbol("+") || isSymbol("-") || isSymbol("*") || isSymbol("/"))
+            throw OraError{3001, {}, {}};
+        if (value.operands.size() > 1 &&
+            std::any_of(value.operands.begin(), value.operands.end(), [](const auto& operand) {
+                return !operand.toClob && operand.literal.kind == Literal::Kind::Number;
+            }))
+            throw OraError{3001, {}, {}};
+        return value;
+    }
+
+    ValueOperand valueOperand() {
+        ValueOperand operand;
+        if (isWord("TO_CLOB") && peek(1).kind == Kind::Symbol && peek(1).text == "(") {
+            m_pos += 2;
+            if (isSymbol(")"))
+                throw OraError{938, {}, {}};
+            ValueExpression argument = valueExpression();
+            // TO_CLOB of a BLOB or BFILE takes more arguments; none of that is modelled.
+            if (isSymbol(","))
+                throw OraError{3001, {}, {}};
+            expectSymbol(")", 907);
+            if (argument.operands.size() == 1 && !argument.operands[0].toClob &&
+                argument.operands[0].literal.kind == Literal::Kind::Number)
+                throw OraError{3001, {}, {}};
+            operand.toClob = std::move(argument);
+        } else {
+            operand.literal = singleLiteral();
+        }
+        return operand;
+    }
+
+    Literal singleLiteral() {
         const SqlToken& token = peek();
         Literal literal;
         if (token.kind == Kind::String) {
@@ -385,8 +433,6 @@ private:
         } else {
             fail(936);
         }
-        if (isSymbol("||") || isSymbol("+") || isSymbol("-") || isSymbol("*") || isSymbol("/"))
-            throw OraError{3001, {}, {}};
         return literal;
     }
 
@@ -416,7 +462,7 @@ private:
         expectWord("VALUES", 926);
         expectSymbol("(", 906);
         for (;;) {
-            insert.values.push_back(expression());
+            insert.values.push_back(valueExpression());
             if (isSymbol(",")) {
                 ++m_pos;
                 continue;

@@ -52,10 +52,21 @@ struct Literal {
     std::string value;
 };
 
+// A value of an INSERT: one operand, or operands joined with || and worked out left to
+// right. An operand is a literal or TO_CLOB of such a value.
+struct ValueOperand;
+struct ValueExpression {
+    std::vector<ValueOperand> operands;
+};
+struct ValueOperand {
+    Literal literal;                       // when this operand is not a TO_CLOB call
+    std::optional<ValueExpression> toClob; // the argument of TO_CLOB
+};
+
 struct InsertStatement {
     TableName table;
     std::optional<std::vector<std::string>> columns;
-    std::vector<Literal> values;
+    std::vector<ValueExpression> values;
 };
 
 // The queries the simulator understands: a count, *, or columns from one table or view with

@@ -26,7 +26,8 @@ CREATE TABLE IF NOT EXISTS failures(
     scope TEXT NOT NULL CHECK(scope IN ('session', 'file')),
     nth INTEGER NOT NULL,
     ora INTEGER NOT NULL,
-    message TEXT NOT NULL DEFAULT '');
+    message TEXT NOT NULL DEFAULT '',
+    onward INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS sessions(
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     service TEXT NOT NULL,
@@ -91,6 +92,10 @@ CREATE TABLE IF NOT EXISTS unique_keys(
     row_id INTEGER NOT NULL REFERENCES rows(id) ON DELETE CASCADE,
     PRIMARY KEY(constraint_id, key));
 )SQL");
+    // Files made before failures could last from the Nth statement on lack the column.
+    auto onward = db.prepare("SELECT 1 FROM pragma_table_info('failures') WHERE name = 'onward'");
+    if (!onward.step())
+        db.exec("ALTER TABLE failures ADD COLUMN onward INTEGER NOT NULL DEFAULT 0");
 }
 
 std::string readSetting(SqliteDb& db, const std::string& key, const std::string& fallback) {
