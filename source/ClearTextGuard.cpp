@@ -62,10 +62,10 @@ int AuthenticateWithDialog(MYSQL_PLUGIN_VIO* vio, MYSQL* mysql) {
     for (;;) {
         unsigned char* packet = nullptr;
         const int length = vio->read_packet(vio, &packet);
-        if (length < 0) {
+        if (length <= 0) {
             return CR_ERROR;
         }
-        if (length == 0 || packet[0] == 0) {
+        if (packet[0] == 0) {
             // The server's verdict came instead of a question.
             return CR_OK_HANDSHAKE_COMPLETE;
         }

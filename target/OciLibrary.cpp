@@ -126,8 +126,8 @@ const OciLibrary* OciLibrary::load(std::string& failure) {
     const std::vector<std::string> names = SharedLibrary::clientLibraryNames();
     std::string report;
     for (const Place& place : places()) {
-        // Files that were there but could not serve, with the reason; names with no file are
-        // only counted, so the report stays readable.
+        // Files that were there but could not serve, with the reason; names with no file
+        // there are left out, so the report stays readable.
         std::string problems;
         for (const std::string& name : names) {
             const std::string nameOrPath = pathIn(place.folder, name);
