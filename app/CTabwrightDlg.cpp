@@ -459,12 +459,18 @@ void CTabwrightDlg::OnNext() {
             m_ui->IDC_ORACLE_PASSWORD->clear();
             m_ui->IDC_ORACLE_USER->setFocus();
             break;
-        case ConnectErrorClass::Unavailable:
-            MessageDialog::Show(this,
-                                QStringLiteral("Either ORACLE Database could not be initialized "
-                                               "or System Shutdown is in Progress."),
-                                QMessageBox::NoIcon);
+        case ConnectErrorClass::Unavailable: {
+            QString message = QStringLiteral("Either ORACLE Database could not be initialized "
+                                             "or System Shutdown is in Progress.");
+            // Without a usable client library there is nothing the database could say; the
+            // operator learns instead which names and folders were looked in and what to
+            // install.
+            if (error.code == kNoClientCode && error.description) {
+                message += QStringLiteral("\n\n") + QString::fromStdString(*error.description);
+            }
+            MessageDialog::Show(this, message, QMessageBox::NoIcon);
             break;
+        }
         }
         return;
     }

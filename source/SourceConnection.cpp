@@ -1,5 +1,7 @@
 #include "SourceConnection.h"
 
+#include "ClearTextGuard.h"
+
 #include <mysql.h>
 
 namespace {
@@ -56,6 +58,25 @@ unsigned SourceResult::fieldCount() const {
     return m_handle ? m_handle->fieldCount : 0;
 }
 
+namespace {
+
+void ApplyConnectOptions(MYSQL* mysql) {
+    // A server that stops answering without closing the connection must not hold the window
+    // (connecting) or the conversion worker (reading) forever; a lost read then fails like a
+    // lost connection.
+    mysql_options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &kConnectTimeoutSeconds);
+    mysql_options(mysql, MYSQL_OPT_READ_TIMEOUT, &kReadWriteTimeoutSeconds);
+    mysql_options(mysql, MYSQL_OPT_WRITE_TIMEOUT, &kReadWriteTimeoutSeconds);
+    // TLS whenever the server offers it. This library refuses a server without TLS only when
+    // the certificate is to be verified too, so such a server is still reached in the clear;
+    // the certificate is not checked, since most servers' own are self-signed.
+    const my_bool useTls = 1;
+    mysql_options(mysql, MYSQL_OPT_SSL_ENFORCE, &useTls);
+    GuardClearTextPasswords(mysql);
+}
+
+} // namespace
+
 SourceConnection::SourceConnection() : m_handle(std::make_unique<Handle>()) {}
 SourceConnection::~SourceConnection() = default;
 
@@ -69,13 +90,9 @@ bool SourceConnection::Connect(const std::string& server, const std::string& log
         return false;
     }
     m_handle->mysql.reset(mysql, ConnectionCloser{});
-    // A server that stops answering without closing the connection must not hold the window
-    // (connecting) or the conversion worker (reading) forever; a lost read then fails like a
-    // lost connection.
-    mysql_options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &kConnectTimeoutSeconds);
-    mysql_options(mysql, MYSQL_OPT_READ_TIMEOUT, &kReadWriteTimeoutSeconds);
-    mysql_options(mysql, MYSQL_OPT_WRITE_TIMEOUT, &kReadWriteTimeoutSeconds);
     for (const unsigned int port : kPorts) {
+        // A failed attempt leaves the handle without any of its options.
+        ApplyConnectOptions(mysql);
         if (mysql_real_connect(mysql, server.c_str(), login.c_str(), password.c_str(), "", port,
                                nullptr, 0)) {
             return true;

@@ -9,25 +9,51 @@
 
 namespace {
 
-struct Candidate {
-    std::string nameOrPath;
+// One place the client library is looked for, with every name it may go by there.
+struct Place {
+    std::string folder; // empty: the loader's own search
     std::string description;
 };
 
-std::vector<Candidate> candidates() {
-    const std::string name = SharedLibrary::clientLibraryName();
-    std::vector<Candidate> result;
-    result.push_back({name, name + " on the system library search path"});
+std::vector<Place> places() {
+#if defined(_WIN32)
+    std::vector<Place> result = {{"", "through the normal DLL search (the program's folder, the "
+                                      "Windows folders and PATH)"}};
+    // An Oracle home on Windows keeps oci.dll in bin; its lib folder never holds it.
+    const std::vector<const char*> homeFolders = {"bin"};
+#else
+    std::vector<Place> result = {
+        {"", "through the system library search (LD_LIBRARY_PATH and the folders registered "
+             "with ldconfig)"}};
+    // A full client keeps its libraries in lib; an Instant Client unpacked as the home keeps
+    // them in the folder itself.
+    const std::vector<const char*> homeFolders = {"lib", ""};
+#endif
     const char* home = std::getenv("ORACLE_HOME");
-    if (home != nullptr && *home != '\0') {
-        std::string path = home;
-        if (path.back() != SharedLibrary::pathSeparator()) {
-            path += SharedLibrary::pathSeparator();
+    if (home == nullptr || *home == '\0') {
+        return result;
+    }
+    const char separator = SharedLibrary::pathSeparator();
+    for (const char* sub : homeFolders) {
+        std::string folder = home;
+        if (*sub != '\0') {
+            if (folder.back() != separator) {
+                folder += separator;
+            }
+            folder += sub;
         }
-        path += std::string("lib") + SharedLibrary::pathSeparator() + name;
-        result.push_back({path, path});
+        result.push_back({folder, "in " + folder});
     }
     return result;
+}
+
+std::string pathIn(const std::string& folder, const std::string& name) {
+    if (folder.empty()) {
+        return name;
+    }
+    return folder.back() == SharedLibrary::pathSeparator()
+               ? folder + name
+               : folder + SharedLibrary::pathSeparator() + name;
 }
 
 template <typename Function>
@@ -72,10 +98,19 @@ std::string installAdvice() {
     return "Install Oracle Instant Client (the Basic or Basic Light package) and add its folder "
            "to PATH, or set ORACLE_HOME to an Oracle client installation.";
 #else
-    return "Install Oracle Instant Client (the Basic or Basic Light package, plus the libaio "
-           "package on Linux) and add its folder to LD_LIBRARY_PATH or register it with "
-           "ldconfig, or set ORACLE_HOME to an Oracle client installation.";
+    return "Install Oracle Instant Client (the Basic or Basic Light package) and the libaio "
+           "package it needs (libaio1 on Debian 12), then add the Instant Client folder to "
+           "LD_LIBRARY_PATH or register it with ldconfig, or set ORACLE_HOME to that folder or "
+           "to a full Oracle client installation.";
 #endif
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text += text.empty() ? name : ", " + name;
+    }
+    return text;
 }
 
 } // namespace
@@ -88,36 +123,52 @@ const OciLibrary* OciLibrary::load(std::string& failure) {
         return loaded.get();
     }
 
+    const std::vector<std::string> names = SharedLibrary::clientLibraryNames();
     std::string report;
-    for (const Candidate& candidate : candidates()) {
-        std::string reason;
-        SharedLibrary* library = SharedLibrary::load(candidate.nameOrPath, reason);
-        if (library == nullptr) {
-            // The loader tends to repeat the path it was given; it is already on the line.
-            if (reason.rfind(candidate.nameOrPath + ": ", 0) == 0) {
-                reason.erase(0, candidate.nameOrPath.size() + 2);
+    for (const Place& place : places()) {
+        // Files that were there but could not serve, with the reason; names with no file
+        // there are left out, so the report stays readable.
+        std::string problems;
+        for (const std::string& name : names) {
+            const std::string nameOrPath = pathIn(place.folder, name);
+            SharedLibrary::Failure loadFailure;
+            SharedLibrary* library = SharedLibrary::load(nameOrPath, loadFailure);
+            if (library == nullptr) {
+                if (!loadFailure.notFound) {
+                    std::string reason = loadFailure.reason;
+                    // The loader tends to repeat the path it was given; it is already named.
+                    if (reason.rfind(nameOrPath + ": ", 0) == 0) {
+                        reason.erase(0, nameOrPath.size() + 2);
+                    }
+                    problems += "; " + name + " is there but cannot be loaded (" + reason + ")";
+                }
+                continue;
             }
-            report += "\n  " + candidate.description + ": " + reason;
-            continue;
+            auto oci = std::make_unique<OciLibrary>();
+            std::string missing;
+            if (!resolveAll(*library, *oci, missing)) {
+                problems +=
+                    "; " + name + " is not an Oracle client library (lacks " + missing + ")";
+                continue;
+            }
+            oci->location = nameOrPath;
+            loaded = std::move(oci);
+            return loaded.get();
         }
-        auto oci = std::make_unique<OciLibrary>();
-        std::string missing;
-        if (!resolveAll(*library, *oci, missing)) {
-            report += "\n  " + candidate.description + ": not an Oracle client library (lacks " +
-                      missing + ")";
-            continue;
-        }
-        oci->location = candidate.nameOrPath;
-        loaded = std::move(oci);
-        return loaded.get();
+        report += "\n  " + place.description + ": " +
+                  (problems.empty() ? std::string("not found") : problems.substr(2));
     }
 
     const char* home = std::getenv("ORACLE_HOME");
     if (home == nullptr || *home == '\0') {
-        report += "\n  $ORACLE_HOME/lib: skipped, ORACLE_HOME is not set";
+#if defined(_WIN32)
+        report += "\n  %ORACLE_HOME%\\bin: skipped, ORACLE_HOME is not set";
+#else
+        report += "\n  $ORACLE_HOME/lib and $ORACLE_HOME: skipped, ORACLE_HOME is not set";
+#endif
     }
-    failure = neutralised(
-        std::string("The Oracle client library ") + SharedLibrary::clientLibraryName() +
-        " is not installed or cannot be loaded. Searched:" + report + "\n" + installAdvice());
+    failure = neutralised("The Oracle client library is not installed or cannot be loaded. "
+                          "Looked for " +
+                          joined(names) + ", in this order:" + report + "\n" + installAdvice());
     return nullptr;
 }

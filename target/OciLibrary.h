@@ -4,9 +4,12 @@
 
 #include <string>
 
-// The Oracle client library's entry points, resolved once per process. Searched first through
-// the normal loader search (so an Instant Client on the library path is found), then in
-// $ORACLE_HOME/lib.
+// The Oracle client library's entry points, resolved once per process. Every name the library
+// goes by (the plain one, then the versioned ones from the newest release down) is tried
+// through the loader's own search (an Instant Client on the library path), then in
+// $ORACLE_HOME/lib (a full client) and in $ORACLE_HOME itself (an Instant Client unpacked as
+// the home); on Windows oci.dll through the DLL search, then in %ORACLE_HOME%\bin. The first
+// that loads and has every entry point is kept.
 struct OciLibrary {
     oci::EnvNlsCreateFn envNlsCreate = nullptr;
     oci::HandleAllocFn handleAlloc = nullptr;
@@ -19,7 +22,7 @@ struct OciLibrary {
     oci::AttrGetFn attrGet = nullptr;
     oci::ErrorGetFn errorGet = nullptr;
 
-    // Where the library was loaded from.
+    // The name or path the library was loaded by.
     std::string location;
 
     // The loaded library, or null with an operator-readable explanation of what was searched

@@ -10,10 +10,21 @@
 
 namespace {
 
-void* openLibrary(const std::string& nameOrPath, std::string& reason) {
-    HMODULE module = LoadLibraryA(nameOrPath.c_str());
+bool hasFolder(const std::string& nameOrPath) {
+    return nameOrPath.find_first_of("\\/") != std::string::npos;
+}
+
+void* openLibrary(const std::string& nameOrPath, SharedLibrary::Failure& failure) {
+    // A library loaded from a folder finds the libraries it needs beside it, as in an Oracle
+    // home's bin folder.
+    const DWORD flags = hasFolder(nameOrPath) ? LOAD_WITH_ALTERED_SEARCH_PATH : 0;
+    HMODULE module = LoadLibraryExA(nameOrPath.c_str(), nullptr, flags);
     if (module == nullptr) {
-        reason = "Windows error " + std::to_string(GetLastError());
+        const DWORD error = GetLastError();
+        failure.reason = "Windows error " + std::to_string(error);
+        failure.notFound = error == ERROR_MOD_NOT_FOUND &&
+                           (!hasFolder(nameOrPath) ||
+                            GetFileAttributesA(nameOrPath.c_str()) == INVALID_FILE_ATTRIBUTES);
     }
     return reinterpret_cast<void*>(module);
 }
@@ -24,8 +35,8 @@ void* findSymbol(void* handle, const char* name) {
 
 } // namespace
 
-const char* SharedLibrary::clientLibraryName() {
-    return "oci.dll";
+std::vector<std::string> SharedLibrary::clientLibraryNames() {
+    return {"oci.dll"};
 }
 char SharedLibrary::pathSeparator() {
     return '\\';
@@ -34,16 +45,25 @@ char SharedLibrary::pathSeparator() {
 // ---- Platform: POSIX (dlopen) ----
 #else
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 namespace {
 
-void* openLibrary(const std::string& nameOrPath, std::string& reason) {
-    // RTLD_NOW: a library that lacks a dependency (libaio, a sibling) is refused here, not at
-    // the first call.
-    void* handle = dlopen(nameOrPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+void* openLibrary(const std::string& nameOrPath, SharedLibrary::Failure& failure) {
+    // Lazy binding, as Oracle's own client wrappers load it: a client whose optional functions
+    // need libraries that are not installed still loads, and only the functions called here
+    // have to resolve. A missing library that it needs at load (libaio) still refuses it here.
+    void* handle = dlopen(nameOrPath.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* text = dlerror();
-        reason = text != nullptr ? text : "unknown loader failure";
+        failure.reason = text != nullptr ? text : "unknown loader failure";
+        // The loader names the file it could not open first. When that is the name it was
+        // given, and no file of that name exists, there was nothing to load; a missing
+        // dependency is named instead, and a file found by the search is named by its path.
+        struct stat file {};
+        const bool namesItself = failure.reason.rfind(nameOrPath + ": ", 0) == 0;
+        const bool isPath = nameOrPath.find('/') != std::string::npos;
+        failure.notFound = namesItself && (!isPath || stat(nameOrPath.c_str(), &file) != 0);
     }
     return handle;
 }
@@ -54,22 +74,27 @@ void* findSymbol(void* handle, const char* name) {
 
 } // namespace
 
+std::vector<std::string> SharedLibrary::clientLibraryNames() {
 #if defined(__APPLE__)
-const char* SharedLibrary::clientLibraryName() {
-    return "libclntsh.dylib";
-}
+    const std::string name = "libclntsh.dylib";
 #else
-const char* SharedLibrary::clientLibraryName() {
-    return "libclntsh.so";
-}
+    const std::string name = "libclntsh.so";
 #endif
+    // Oracle's packages of several releases and hand-copied client folders hold only the
+    // versioned file, and ldconfig registers only that name.
+    std::vector<std::string> names = {name};
+    for (const char* release : {"23.1", "21.1", "20.1", "19.1", "18.1", "12.1", "11.1"}) {
+        names.push_back(name + "." + release);
+    }
+    return names;
+}
 char SharedLibrary::pathSeparator() {
     return '/';
 }
 
 #endif
 
-SharedLibrary* SharedLibrary::load(const std::string& nameOrPath, std::string& reason) {
+SharedLibrary* SharedLibrary::load(const std::string& nameOrPath, Failure& failure) {
     // One object per name for the whole process; loading the same name twice reuses it.
     static std::mutex mutex;
     static std::map<std::string, std::unique_ptr<SharedLibrary>> loaded;
@@ -77,7 +102,7 @@ SharedLibrary* SharedLibrary::load(const std::string& nameOrPath, std::string& r
     if (auto found = loaded.find(nameOrPath); found != loaded.end()) {
         return found->second.get();
     }
-    void* handle = openLibrary(nameOrPath, reason);
+    void* handle = openLibrary(nameOrPath, failure);
     if (handle == nullptr) {
         return nullptr;
     }

@@ -1,18 +1,29 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A shared library loaded at run time and kept for the rest of the process: the client library's
 // functions may be called until exit, so it is never unloaded.
 class SharedLibrary {
 public:
-    // The file name the client library goes by on this platform.
-    static const char* clientLibraryName();
-    // Folder separator for joining $ORACLE_HOME with "lib" and the file name.
+    // The file names the client library goes by on this platform, in the order they are tried:
+    // the plain name first, then the names of the versioned files from the newest release down.
+    static std::vector<std::string> clientLibraryNames();
+    // Folder separator for joining $ORACLE_HOME with a folder and a file name.
     static char pathSeparator();
 
-    // Null on failure, with the loader's reason in `reason`.
-    static SharedLibrary* load(const std::string& nameOrPath, std::string& reason);
+    struct Failure {
+        // True when there was no file of that name to load; false when one was there but the
+        // loader refused it (a missing dependency, a wrong architecture, no permission).
+        bool notFound = false;
+        // The loader's own explanation.
+        std::string reason;
+    };
+
+    // A bare name goes through the loader's own search; a name with a folder is loaded from
+    // there. Null on failure, with what went wrong in `failure`.
+    static SharedLibrary* load(const std::string& nameOrPath, Failure& failure);
 
     void* symbol(const char* name) const;
 

@@ -185,10 +185,12 @@ void TargetConnection::Execute(const std::string& statement) {
     const oci::sword prepared =
         library.stmtPrepare2(service, &rawStmt, error, oraText(statement), byteLength(statement),
                              nullptr, 0, oci::kNativeSyntax, oci::kDefault);
-    std::unique_ptr<oci::Stmt, StmtRelease> stmt(rawStmt, StmtRelease{&library, error});
-    if (!succeeded(prepared) || !stmt) {
+    // Only a successful prepare hands out a statement; whatever a failed one left in the
+    // pointer is not ours to release.
+    if (!succeeded(prepared) || rawStmt == nullptr) {
         throw fail(prepared);
     }
+    std::unique_ptr<oci::Stmt, StmtRelease> stmt(rawStmt, StmtRelease{&library, error});
 
     // A query runs with no rows fetched (nothing is defined to receive them); every other
     // statement runs once.

@@ -99,6 +99,7 @@ private slots:
 
     void nextFailures_data();
     void nextFailures();
+    void nextWithoutAnOracleClient();
     void nextOpensTheSelectionPageAndBackReturns();
     void selectionPageCountsAndSelectAll();
     void databaseChangeAndADatabaseWithoutTables();
@@ -303,6 +304,35 @@ void ServerWindowTest::nextFailures() {
     QVERIFY(control(*m_window, "IDC_STATIC_NEXT")->isVisible());
     QVERIFY(control(*m_window, "IDC_MYSQL_LOGIN")->isVisible());
     QVERIFY(!control(*m_window, "IDC_DATABASE_LIST")->isVisible());
+}
+
+// Without any Oracle client the box still opens with the text of an Oracle that cannot be
+// initialised, and goes on to say which names and folders were looked in and what to install.
+void ServerWindowTest::nextWithoutAnOracleClient() {
+    if (!qEnvironmentVariableIsSet("TABWRIGHT_TEST_NO_ORACLE_CLIENT")) {
+        QSKIP("runs as app.server_window.no_client, where no client library can be found");
+    }
+    next(goodFields());
+
+    QCOMPARE(m_answerer->texts().size(), 1);
+    const QString text = m_answerer->texts().first();
+    QVERIFY2(text.startsWith("Either ORACLE Database could not be initialized or System "
+                             "Shutdown is in Progress.\n\n"),
+             qPrintable(text));
+    const QString home = qEnvironmentVariable("ORACLE_HOME");
+    for (const QString& expected :
+         {QString("libclntsh.so, libclntsh.so.23.1"), QString("libclntsh.so.11.1"),
+          QString("system library search"), "in " + home + "/lib: not found",
+          "in " + home + ": not found", QString("Instant Client"), QString("libaio1")}) {
+        QVERIFY2(text.contains(expected), qPrintable(expected + " missing from: " + text));
+    }
+    QVERIFY(!text.contains(kOraclePassword));
+    QCOMPARE(int(m_answerer->messages.first().icon), int(QMessageBox::NoIcon));
+    // Nothing to type again: the fields stay as they were.
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(control<QLineEdit>(*m_window, kFieldNames[i])->text(), goodFields()[i]);
+    }
+    QVERIFY(control(*m_window, "IDC_STATIC_NEXT")->isVisible());
 }
 
 void ServerWindowTest::nextOpensTheSelectionPageAndBackReturns() {

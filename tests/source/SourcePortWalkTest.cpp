@@ -130,6 +130,14 @@ TEST(SourcePortWalk, ReachesAServerThatListensOnPort3308Only) {
     const SourceRow row = connection.FetchRow(*result);
     ASSERT_TRUE(row);
     EXPECT_STREQ(row[0], "3308");
+
+    // This server offers no TLS, like a stock installation: it is reached in the clear.
+    ASSERT_EQ(connection.Query("SHOW SESSION STATUS LIKE 'Ssl_cipher'"), 0);
+    std::optional<SourceResult> status = connection.StoreResult();
+    ASSERT_TRUE(status);
+    const SourceRow cipher = connection.FetchRow(*status);
+    ASSERT_TRUE(cipher);
+    EXPECT_STREQ(cipher[1], "");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 // Runs in a process of its own: once a client library is loaded it stays for the process, so
 // the search must not have succeeded earlier in the same process.
@@ -38,11 +39,29 @@ TEST(MissingClientTest, OpenRaisesInvalidPointerClassifiedUnavailable) {
     ASSERT_TRUE(error.description.has_value());
     EXPECT_NE(text.find("-2147467261"), std::string::npos) << text;
 
-    // The operator learns what was searched and what to install.
-    EXPECT_NE(error.description->find("libclntsh.so"), std::string::npos) << text;
-    EXPECT_NE(error.description->find(oracleHome() + "/lib/libclntsh.so"), std::string::npos)
+    // The operator learns every name and place that was searched, in order, and what to
+    // install.
+    const std::string& description = *error.description;
+    EXPECT_NE(description.find("libclntsh.so, libclntsh.so.23.1, libclntsh.so.21.1, "
+                               "libclntsh.so.20.1, libclntsh.so.19.1, libclntsh.so.18.1, "
+                               "libclntsh.so.12.1, libclntsh.so.11.1, in this order"),
+              std::string::npos)
         << text;
-    EXPECT_NE(error.description->find("Instant Client"), std::string::npos) << text;
+    std::vector<std::string> places = {"\n  through the system library search"};
+    if (oracleHome().empty()) {
+        places.push_back("\n  $ORACLE_HOME/lib and $ORACLE_HOME: skipped, ORACLE_HOME is not set");
+    } else {
+        places.push_back("\n  in " + oracleHome() + "/lib: not found");
+        places.push_back("\n  in " + oracleHome() + ": not found");
+    }
+    std::size_t after = 0;
+    for (const std::string& place : places) {
+        const std::size_t at = description.find(place, after);
+        EXPECT_NE(at, std::string::npos) << place << " missing or out of order in" << text;
+        after = at == std::string::npos ? after : at;
+    }
+    EXPECT_NE(description.find("Instant Client"), std::string::npos) << text;
+    EXPECT_NE(description.find("libaio1"), std::string::npos) << text;
 
     EXPECT_EQ(text.find("could not"), std::string::npos) << text;
     EXPECT_EQ(text.find("invalid username/password"), std::string::npos) << text;
@@ -50,14 +69,23 @@ TEST(MissingClientTest, OpenRaisesInvalidPointerClassifiedUnavailable) {
     EXPECT_EQ(text.find(kPassword), std::string::npos) << text;
 }
 
-TEST(MissingClientTest, NamesTheEntryPointsALibraryLacks) {
+// Files that go by the client's names but cannot serve are named with the reason, so that
+// the operator can tell a broken installation from a missing one.
+TEST(MissingClientTest, NamesWhatWasThereButCouldNotServe) {
     TargetConnection connection;
     const TargetError error = openFailure(connection);
     const std::string text = TargetConnection::ErrorText(error);
 
     EXPECT_EQ(error.code, kNoClientCode);
-    EXPECT_NE(text.find("not an Oracle client library"), std::string::npos) << text;
+    EXPECT_NE(text.find("in " + oracleHome() +
+                        "/lib: libclntsh.so is not an Oracle client library (lacks "),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("OCILogon2"), std::string::npos) << text;
+    EXPECT_NE(
+        text.find("in " + oracleHome() + ": libclntsh.so.19.1 is there but cannot be loaded ("),
+        std::string::npos)
+        << text;
     EXPECT_EQ(ClassifyConnectError(text, error.oracleErrorNumber), ConnectErrorClass::Unavailable);
 }
 

@@ -1,0 +1,145 @@
+#include "ClearTextGuard.h"
+
+#include <mysql.h>
+#include <mysql/plugin_auth.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// A client authentication plugin as the library takes it: the common plugin header, then the
+// one function. (The library's client_plugin.h, which spells this out, cannot be included from
+// Debian's package: it needs a header the package does not ship.)
+struct AuthenticationPlugin {
+    MYSQL_CLIENT_PLUGIN_HEADER
+    int (*authenticateUser)(MYSQL_PLUGIN_VIO* vio, MYSQL* mysql);
+};
+constexpr int kAuthenticationPluginType = 2;
+constexpr unsigned kAuthenticationPluginInterface = 0x0100;
+
+// True when the password cannot be read on its way: TLS is up, or the server is on this
+// machine's socket or pipe.
+bool IsPrivateChannel(MYSQL_PLUGIN_VIO* vio, MYSQL* mysql) {
+    if (mysql_get_ssl_cipher(mysql) != nullptr) {
+        return true;
+    }
+    MYSQL_PLUGIN_VIO_INFO info{};
+    vio->info(vio, &info);
+    return info.protocol == MYSQL_PLUGIN_VIO_INFO::MYSQL_VIO_SOCKET ||
+           info.protocol == MYSQL_PLUGIN_VIO_INFO::MYSQL_VIO_PIPE ||
+           info.protocol == MYSQL_PLUGIN_VIO_INFO::MYSQL_VIO_MEMORY;
+}
+
+int SendPassword(MYSQL_PLUGIN_VIO* vio, const MYSQL* mysql) {
+    const char* password = mysql->passwd != nullptr ? mysql->passwd : "";
+    // Sent with its terminating zero byte, as the server expects.
+    return vio->write_packet(vio, reinterpret_cast<const unsigned char*>(password),
+                             static_cast<int>(std::strlen(password) + 1));
+}
+
+// The server asks for the password as typed. TLS starts with the client's first packet, so a
+// server that names this method in its greeting, before the client has said anything, is
+// refused even when it offers TLS; servers ask for it by switching methods after the greeting.
+int AuthenticateWithClearPassword(MYSQL_PLUGIN_VIO* vio, MYSQL* mysql) {
+    if (!IsPrivateChannel(vio, mysql)) {
+        return CR_ERROR;
+    }
+    return SendPassword(vio, mysql) == 0 ? CR_OK : CR_ERROR;
+}
+
+// PAM's questions: the first byte of each says what is asked (2 a question, 4 a password, one
+// more for the last question), the rest is the prompt. The window has nobody to ask, so the
+// first password question gets the password the operator typed and any other question ends
+// the logon.
+int AuthenticateWithDialog(MYSQL_PLUGIN_VIO* vio, MYSQL* mysql) {
+    if (!IsPrivateChannel(vio, mysql)) {
+        return CR_ERROR;
+    }
+    constexpr unsigned char kPasswordQuestion = 4;
+    constexpr unsigned char kLastQuestion = 1;
+    bool answered = false;
+    for (;;) {
+        unsigned char* packet = nullptr;
+        const int length = vio->read_packet(vio, &packet);
+        if (length <= 0) {
+            return CR_ERROR;
+        }
+        if (packet[0] == 0) {
+            // The server's verdict came instead of a question.
+            return CR_OK_HANDSHAKE_COMPLETE;
+        }
+        const unsigned char kind = packet[0];
+        if ((kind & ~kLastQuestion) != kPasswordQuestion || answered) {
+            return CR_ERROR;
+        }
+        if (SendPassword(vio, mysql) != 0) {
+            return CR_ERROR;
+        }
+        answered = true;
+        if ((kind & kLastQuestion) != 0) {
+            return CR_OK;
+        }
+    }
+}
+
+AuthenticationPlugin clearPasswordGuard = {
+    kAuthenticationPluginType,
+    kAuthenticationPluginInterface,
+    "mysql_clear_password",
+    "Tabwright",
+    "Clear-text password over TLS or the local socket only",
+    {1, 0, 0},
+    "Tabwright",
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    AuthenticateWithClearPassword,
+};
+
+AuthenticationPlugin dialogGuard = {
+    kAuthenticationPluginType,
+    kAuthenticationPluginInterface,
+    "dialog",
+    "Tabwright",
+    "PAM password question over TLS or the local socket only",
+    {1, 0, 0},
+    "Tabwright",
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    AuthenticateWithDialog,
+};
+
+// Every method the client library knows that never sends the password as typed.
+constexpr const char* kMethodsWithoutClearText =
+    "mysql_native_password,mysql_old_password,client_ed25519,caching_sha2_password,"
+    "sha256_password,auth_gssapi_client,parsec";
+
+st_mysql_client_plugin* AsPlugin(AuthenticationPlugin& plugin) {
+    return reinterpret_cast<st_mysql_client_plugin*>(&plugin);
+}
+
+bool IsInForce(MYSQL* mysql, AuthenticationPlugin& guard) {
+    return mysql_client_find_plugin(mysql, guard.name, kAuthenticationPluginType) ==
+           AsPlugin(guard);
+}
+
+} // namespace
+
+void GuardClearTextPasswords(MYSQL* mysql) {
+    // The library keeps one plugin per name for the whole process; ours take the names before
+    // the library would load its own, which send the password over any connection.
+    static std::once_flag registered;
+    std::call_once(registered, [mysql] {
+        mysql_client_register_plugin(mysql, AsPlugin(clearPasswordGuard));
+        mysql_client_register_plugin(mysql, AsPlugin(dialogGuard));
+    });
+    // Something in this process loaded the library's own first: then the clear-text methods
+    // are not allowed at all.
+    if (!IsInForce(mysql, clearPasswordGuard) || !IsInForce(mysql, dialogGuard)) {
+        mysql_optionsv(mysql, MARIADB_OPT_RESTRICTED_AUTH, kMethodsWithoutClearText);
+    }
+}
