@@ -87,8 +87,10 @@ void RunConversion(ConversionWindow& window) {
 
     int itemCount = window.TableItemCount();
     int tablesChecked = 0;
+    std::vector<bool> checkedAtStart;
     for (int i = 0; i < itemCount; ++i) {
-        if (window.IsTableChecked(i))
+        checkedAtStart.push_back(window.IsTableChecked(i));
+        if (checkedAtStart.back())
             ++tablesChecked;
     }
     run.tablesChecked = tablesChecked;
@@ -137,11 +139,11 @@ void RunConversion(ConversionWindow& window) {
             ++run.tablesFailed;
     }
 
-    // Checked tables after the Stop, read while their check marks still stand.
+    // Checked tables that a Stop left untouched; the lists cannot change during a run.
     std::vector<std::string> notTakenUp;
     for (int i = stoppedAt; i < itemCount; ++i) {
         const auto slot = static_cast<std::size_t>(i);
-        if (window.IsTableChecked(i))
+        if (slot < checkedAtStart.size() && checkedAtStart[slot])
             notTakenUp.push_back(slot < tableNames.size() ? tableNames[slot] : std::string());
     }
 

@@ -239,8 +239,9 @@ TEST(ClobPiecesTest, LongValuesTravelWholeInPiecesCutBetweenCharacters) {
         std::vector<std::size_t> pieces;
         EXPECT_EQ(ReadTextValue(rendered, &pieces), c.value);
         EXPECT_EQ(pieces, c.pieceBytes);
-        if (c.value.size() <= 4000)
+        if (c.value.size() <= 4000) {
             EXPECT_EQ(rendered, "'" + DoubleQuotes(c.value) + "',") << "a short value is unchanged";
+        }
     }
     // Other column types keep one literal, which Oracle refuses when it is too long.
     EXPECT_EQ(RenderValue(x4000 + "y", "VARCHAR2(4000)"), "'" + x4000 + "y',");
