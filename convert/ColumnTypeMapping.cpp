@@ -1,5 +1,7 @@
 #include "ColumnTypeMapping.h"
 
+#include "SourceConnection.h"
+
 #include <cstdio>
 
 namespace {
@@ -22,38 +24,38 @@ std::string MapColumnType(int typeCode, std::uint32_t length, std::uint32_t char
     // collations of current servers (numbers above 64) still give a column type.
     static_cast<void>(charsetNumber);
     switch (typeCode) {
-    case 0:
-    case 1:
-    case 4:
-    case 5:
-    case 246:
+    case SourceType::Decimal:
+    case SourceType::Tiny:
+    case SourceType::Float:
+    case SourceType::Double:
+    case SourceType::NewDecimal:
         return "VARCHAR2( 255)";
-    case 2:
-    case 3:
-    case 9:
+    case SourceType::Short:
+    case SourceType::Long:
+    case SourceType::Int24:
         return "VARCHAR2(" + lengthText(length) + ")";
-    case 6:
+    case SourceType::Null:
         return "NULL";
-    case 7:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
+    case SourceType::Timestamp:
+    case SourceType::Date:
+    case SourceType::Time:
+    case SourceType::DateTime:
+    case SourceType::Year:
         return "VARCHAR2(200 )";
-    case 8:
-    case 249:
-    case 250:
-    case 251:
-    case 252:
+    case SourceType::LongLong:
+    case SourceType::TinyBlob:
+    case SourceType::MediumBlob:
+    case SourceType::LongBlob:
+    case SourceType::Blob:
         return "CLOB";
-    case 15:
-    case 253: {
+    case SourceType::VarChar:
+    case SourceType::VarString: {
         const std::string text = lengthText(length);
         return "VARCHAR2(" + (text == "3" ? std::string("4") : text) + ")";
     }
-    case 16:
+    case SourceType::Bit:
         return "RAW(" + lengthText(length) + ")";
-    case 254:
+    case SourceType::String:
         return "CHAR(" + lengthText(length) + ")";
     default:
         return {};

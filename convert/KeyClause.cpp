@@ -7,7 +7,7 @@ namespace {
 
 // Oracle maps these to CLOB, which no key constraint accepts.
 bool isExcludedFromKeys(const SourceField& field) {
-    return field.type == 8 || field.type == 252;
+    return field.type == SourceType::LongLong || field.type == SourceType::Blob;
 }
 
 bool hasFlag(const SourceField& field, std::uint32_t flag) {

@@ -1,13 +1,12 @@
 #include "ValueRendering.h"
 
 #include "OracleNames.h"
+#include "SourceConnection.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr int kBitTypeCode = 16;
-constexpr std::uint32_t kBinaryCharsetNumber = 63;
 // Oracle takes at most 4000 bytes in one text literal.
 constexpr std::size_t kLiteralBytes = 4000;
 
@@ -91,7 +90,7 @@ bool ValueTravelsIntact(std::string_view value, std::string_view oracleType,
 std::size_t ValueByteCount(const char* rawValue, int typeCode, std::uint32_t fieldLength) {
     if (rawValue == nullptr)
         return 0;
-    if (typeCode == kBitTypeCode)
+    if (typeCode == SourceType::Bit)
         return (static_cast<std::size_t>(fieldLength) + 7) / 8;
     return std::strlen(rawValue);
 }

@@ -8,6 +8,38 @@
 #include <string_view>
 #include <vector>
 
+// The client library's field-type codes (enum_field_types) that the conversion tells apart.
+namespace SourceType {
+enum Code : int {
+    Decimal = 0,
+    Tiny = 1,
+    Short = 2,
+    Long = 3,
+    Float = 4,
+    Double = 5,
+    Null = 6,
+    Timestamp = 7,
+    LongLong = 8,
+    Int24 = 9,
+    Date = 10,
+    Time = 11,
+    DateTime = 12,
+    Year = 13,
+    VarChar = 15,
+    Bit = 16,
+    NewDecimal = 246,
+    TinyBlob = 249,
+    MediumBlob = 250,
+    LongBlob = 251,
+    Blob = 252,
+    VarString = 253,
+    String = 254,
+};
+} // namespace SourceType
+
+// The character-set number of binary data: BLOB, BINARY, VARBINARY, and numbers and dates.
+inline constexpr std::uint32_t kBinaryCharsetNumber = 63;
+
 // One column description of a MySQL field list, with the attributes the conversion reads.
 struct SourceField {
     std::string originalName; // the field's original column name (org_name)

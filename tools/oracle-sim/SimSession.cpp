@@ -1,5 +1,7 @@
 #include "SimSession.h"
 
+#include "OciConstants.h"
+
 #include "StateSchema.h"
 
 #include <unistd.h>
@@ -518,9 +520,9 @@ std::optional<ReportedError> SimSession::execute(const std::string& text, std::u
             failure.bind(1, seq).bind(2, sessionSeq);
             if (failure.step()) {
                 error = OraError{static_cast<int>(failure.integer(0)), {}, failure.text(1)};
-            } else if (type == 1 && iters > 0) {
+            } else if (type == kStmtSelect && iters > 0) {
                 error = OraError{24374, {}, {}};
-            } else if (type != 1 && iters == 0) {
+            } else if (type != kStmtSelect && iters == 0) {
                 error = OraError{24333, {}, {}};
             } else {
                 try {
@@ -563,7 +565,7 @@ std::optional<ReportedError> SimSession::executeUnrecorded(const std::string& te
     m_db->exec("BEGIN IMMEDIATE");
     try {
         refresh();
-        run(text, statementTypeOf(text) == 1 ? 0 : 1, 0x20, rowCount);
+        run(text, statementTypeOf(text) == kStmtSelect ? 0 : 1, kExecuteCommitOnSuccess, rowCount);
         m_db->exec("COMMIT");
         return std::nullopt;
     } catch (const OraError& error) {
@@ -618,7 +620,7 @@ void SimSession::run(const std::string& text, std::uint32_t iters, std::uint32_t
                      std::uint32_t& rowCount) {
     const SqlStatement statement = parseSql(text, rules());
     // OCI_DESCRIBE_ONLY parses without executing.
-    if (mode & 0x10)
+    if (mode & kExecuteDescribeOnly)
         return;
     const bool ddl = std::holds_alternative<CreateTableStatement>(statement) ||
                      std::holds_alternative<DropTableStatement>(statement);
@@ -638,13 +640,13 @@ void SimSession::run(const std::string& text, std::uint32_t iters, std::uint32_t
             flushPending();
         else if (std::holds_alternative<RollbackStatement>(statement))
             m_pending.clear();
-        if (mode & 0x20)
+        if (mode & kExecuteCommitOnSuccess)
             flushPending();
     };
     // An INSERT keeps its row in memory until COMMIT, and a SELECT only reads: neither
     // writes to the file, so neither needs a way back.
-    const bool writes =
-        ddl || std::holds_alternative<CommitStatement>(statement) || (mode & 0x20) != 0;
+    const bool writes = ddl || std::holds_alternative<CommitStatement>(statement) ||
+                        (mode & kExecuteCommitOnSuccess) != 0;
     if (!writes) {
         perform();
         return;

@@ -1,5 +1,7 @@
 #include "SqlParser.h"
 
+#include "OciConstants.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -552,24 +554,24 @@ unsigned short statementTypeOf(const std::string& text) {
         ++k;
     const std::string word = upperIdentifier(text.substr(i, k - i));
     if (word == "SELECT" || word == "WITH")
-        return 1;
+        return kStmtSelect;
     if (word == "UPDATE")
-        return 2;
+        return kStmtUpdate;
     if (word == "DELETE")
-        return 3;
+        return kStmtDelete;
     if (word == "INSERT")
-        return 4;
+        return kStmtInsert;
     if (word == "CREATE")
-        return 5;
+        return kStmtCreate;
     if (word == "DROP")
-        return 6;
+        return kStmtDrop;
     if (word == "ALTER")
-        return 7;
+        return kStmtAlter;
     if (word == "BEGIN")
-        return 8;
+        return kStmtBegin;
     if (word == "DECLARE")
-        return 9;
-    return 0;
+        return kStmtDeclare;
+    return kStmtUnknown;
 }
 
 std::string columnTypeText(const ColumnType& type) {
