@@ -496,12 +496,15 @@ void CTabwrightDlg::OnBack() {
 }
 
 void CTabwrightDlg::FillDatabaseList() {
+    ShowDatabaseNames(TheSourceConnection().ListDatabases());
+}
+
+void CTabwrightDlg::ShowDatabaseNames(const std::vector<std::string>& names) {
     ExtentListWidget* list = m_ui->IDC_DATABASE_LIST;
     // Filling is not the operator's choice: no selection change is reported.
     const QSignalBlocker blocker(list);
     list->clear();
     m_ui->IDC_DATABASE_COUNT->setText(QStringLiteral("0"));
-    const std::vector<std::string> names = TheSourceConnection().ListDatabases();
     int extent = 0;
     for (const std::string& name : names) {
         const QString text = QString::fromStdString(name);
@@ -516,14 +519,17 @@ void CTabwrightDlg::FillDatabaseList() {
 
 void CTabwrightDlg::FillTableList(const QString& database) {
     TheSourceConnection().UseDatabase(database.toStdString());
-    const std::vector<std::string> names = TheSourceConnection().ListTables();
+    ShowTableNames(TheSourceConnection().ListTables());
+}
 
+void CTabwrightDlg::ShowTableNames(const std::vector<std::string>& names) {
     std::vector<std::string>& tableNames = TableNames();
     tableNames.assign(std::max(kTableNameSlots, names.size()), std::string());
     m_ui->IDC_TABLE_COUNT->setText(QStringLiteral("0"));
 
     CheckListWidget* list = m_ui->IDC_TABLE_LIST;
     const QSignalBlocker blocker(list);
+    list->clear();
     int extent = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const QString text = QString::fromStdString(names[i]);
@@ -543,10 +549,6 @@ void CTabwrightDlg::OnDatabaseSelChange() {
     const QList<QListWidgetItem*> selected = m_ui->IDC_DATABASE_LIST->selectedItems();
     if (selected.isEmpty()) {
         return;
-    }
-    {
-        const QSignalBlocker blocker(m_ui->IDC_TABLE_LIST);
-        m_ui->IDC_TABLE_LIST->clear();
     }
     FillTableList(selected.first()->text());
 }

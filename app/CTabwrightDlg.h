@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace Ui {
 class CTabwrightDlg;
@@ -48,6 +50,10 @@ public:
     void ShowSelectionPage();
     void FillDatabaseList();
     void FillTableList(const QString& database);
+    // What the two fills show once the server has given the names: the list then holds
+    // exactly these, and reports no selection change while it is filled.
+    void ShowDatabaseNames(const std::vector<std::string>& names);
+    void ShowTableNames(const std::vector<std::string>& names);
 
     // ConversionWindow, callable from the conversion worker.
     void ShowMessage(const std::string& text, MessageIcon icon) override;
