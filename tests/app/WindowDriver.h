@@ -2,6 +2,7 @@
 
 #include "CTabwrightDlg.h"
 #include "DesktopOpener.h"
+#include "ExtentListWidget.h"
 #include "MessageDialog.h"
 
 #include <QList>
@@ -68,6 +69,11 @@ QStringList withVisibility(const QWidget& window, const QStringList& names, bool
 
 // Where a click toggles the check mark of a row of a check list.
 QPoint checkMarkCentre(QListWidget* list, int row);
+
+// Where a list's scroll bars do not match its contents, or an empty text when they do: the
+// horizontal bar is shown exactly when the extent is wider than the viewport and then scrolls
+// over the rest of the extent; the vertical bar exactly when the rows are taller than it.
+QString unsettledScrollBars(const ExtentListWidget* list);
 
 // The control names of each page set, and the controls that are always visible.
 QStringList connectionPageSet();
