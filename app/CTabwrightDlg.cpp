@@ -193,7 +193,9 @@ void CTabwrightDlg::OnInitDialog() {
             &CTabwrightDlg::OnDatabaseSelChange);
     connect(m_ui->IDC_TABLE_LIST, &QListWidget::itemSelectionChanged, this,
             &CTabwrightDlg::OnTableSelChange);
-    connect(m_ui->IDC_SELECT_ALL, &QAbstractButton::clicked, this, &CTabwrightDlg::OnSelectAll);
+    // Assistive technology toggles Select All without a click; the window changes its mark
+    // only with its signals blocked, so every toggle is the operator's and acts on the tables.
+    connect(m_ui->IDC_SELECT_ALL, &QAbstractButton::toggled, this, &CTabwrightDlg::OnSelectAll);
     connect(m_pConvertButton, &QAbstractButton::clicked, this, &CTabwrightDlg::OnConvert);
     connect(m_stopButton, &QAbstractButton::clicked, this, &CTabwrightDlg::OnStop);
     connect(m_pExitButton, &QAbstractButton::clicked, this, &CTabwrightDlg::OnClose);
@@ -320,12 +322,9 @@ void CTabwrightDlg::ApplyAccessibleNames() {
     name(m_ui->IDC_DATABASE_LIST, QStringLiteral("Select MySQL Database"));
     name(m_ui->IDC_TABLE_LIST, QStringLiteral("Select MySQL Table(s)"));
     name(m_ui->IDC_DATABASE_COUNT_LABEL, QStringLiteral("Total Number of Database(s)"));
-    name(m_ui->IDC_DATABASE_COUNT, QStringLiteral("Number of Databases"));
     name(m_ui->IDC_TABLE_COUNT_LABEL, QStringLiteral("Total Number of Table(s)"));
-    name(m_ui->IDC_TABLE_COUNT, QStringLiteral("Number of Tables"));
     name(m_ui->IDC_SELECT_ALL, QStringLiteral("Select All"));
     name(m_ui->IDC_WAIT_TEXT, m_ui->IDC_WAIT_TEXT->text());
-    name(m_ui->IDC_PROGRESS_TEXT, QStringLiteral("Converted Tables"));
     name(m_ui->IDC_PROGRESS_1, QStringLiteral("Activity"));
     name(m_ui->IDC_PROGRESS_2, QStringLiteral("Tables Converted"));
     name(m_ui->IDC_CONVERTED_LABEL, QStringLiteral("Converted Tables(s)"));
@@ -340,6 +339,12 @@ void CTabwrightDlg::ApplyAccessibleNames() {
     name(m_pBackButton, QStringLiteral("Back"));
     name(m_stopButton, QStringLiteral("Stop"));
     m_pConvertDisabledImage->setAccessibleDescription(QStringLiteral("Conversion in progress"));
+    // Labels that show a value keep no fixed name: a label without one is named by its text,
+    // and Qt announces the new name whenever the text changes. What the value means is told
+    // as the description.
+    m_ui->IDC_DATABASE_COUNT->setAccessibleDescription(QStringLiteral("Number of Databases"));
+    m_ui->IDC_TABLE_COUNT->setAccessibleDescription(QStringLiteral("Number of Tables"));
+    m_ui->IDC_PROGRESS_TEXT->setAccessibleDescription(QStringLiteral("Converted Tables"));
 }
 
 void CTabwrightDlg::SetConnectionPageVisible(bool visible) {
@@ -487,7 +492,7 @@ void CTabwrightDlg::OnBack() {
     m_ui->IDC_ORACLE_PASSWORD->clear();
     m_ui->IDC_MYSQL_LOGIN->clear();
     m_ui->IDC_MYSQL_PASSWORD->clear();
-    m_ui->IDC_SELECT_ALL->setChecked(false);
+    SetSelectAllMark(false);
     {
         const QSignalBlocker blocker(m_ui->IDC_TABLE_LIST);
         m_ui->IDC_TABLE_LIST->clear();
@@ -545,12 +550,17 @@ void CTabwrightDlg::ShowTableNames(const std::vector<std::string>& names) {
 }
 
 void CTabwrightDlg::OnDatabaseSelChange() {
-    m_ui->IDC_SELECT_ALL->setChecked(false);
+    SetSelectAllMark(false);
     const QList<QListWidgetItem*> selected = m_ui->IDC_DATABASE_LIST->selectedItems();
     if (selected.isEmpty()) {
         return;
     }
     FillTableList(selected.first()->text());
+}
+
+void CTabwrightDlg::SetSelectAllMark(bool checked) {
+    const QSignalBlocker blocker(m_ui->IDC_SELECT_ALL);
+    m_ui->IDC_SELECT_ALL->setChecked(checked);
 }
 
 void CTabwrightDlg::OnSelectAll() {
@@ -578,7 +588,7 @@ void CTabwrightDlg::OnTableSelChange() {
     for (int i = 0; i < count && allChecked; ++i) {
         allChecked = list->item(i)->checkState() == Qt::Checked;
     }
-    m_ui->IDC_SELECT_ALL->setChecked(allChecked);
+    SetSelectAllMark(allChecked);
 }
 
 void CTabwrightDlg::OnConvert() {
@@ -824,6 +834,6 @@ void CTabwrightDlg::EndRunControls() {
             showNormal();
         }
         setWindowTitle(Title());
-        m_ui->IDC_SELECT_ALL->setChecked(false);
+        SetSelectAllMark(false);
     });
 }

@@ -89,6 +89,8 @@ private:
     void ApplyAccessibleNames();
     void SetConnectionPageVisible(bool visible);
     void SetSelectionPageVisible(bool visible);
+    // The window's own changes of the Select All mark, which leave the tables alone.
+    void SetSelectAllMark(bool checked);
     // Runs work on the window thread; from the worker, waits until it has run.
     void RunOnWindowThread(const std::function<void()>& work);
     Q_INVOKABLE void RunPendingWindowCall();

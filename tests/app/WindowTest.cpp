@@ -7,6 +7,7 @@
 #include "ImageButton.h"
 #include "WindowDriver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
@@ -336,7 +337,11 @@ void WindowTest::otherKeysKeepTheirUse() {
         tables->item(tables->count() - 1)->setCheckState(Qt::Checked);
     }
     tables->setCurrentRow(0);
-    control<QCheckBox>(window, "IDC_SELECT_ALL")->setChecked(false);
+    {
+        // The mark cleared as the window itself clears it, leaving the tables alone.
+        const QSignalBlocker blocker(control<QCheckBox>(window, "IDC_SELECT_ALL"));
+        control<QCheckBox>(window, "IDC_SELECT_ALL")->setChecked(false);
+    }
     tables->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), tables);
     // An arrow moves the selection, and the selection change runs its handler.
@@ -765,10 +770,13 @@ void WindowTest::accessibleNames() {
     for (const auto& [name, accessible] : expected) {
         QCOMPARE(control(window, name)->accessibleName(), accessible);
     }
-    // Every control a person reads or uses has a name.
+    // Every control a person reads or uses has a name; a label that shows a value is named by
+    // the value, and says what it is in its description.
     QStringList unnamed;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
-        if (widget->objectName().startsWith("IDC_") && widget->accessibleName().isEmpty()) {
+        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        if (widget->objectName().startsWith("IDC_") &&
+            (accessible == nullptr || accessible->text(QAccessible::Name).isEmpty())) {
             unnamed.append(widget->objectName());
         }
     }
