@@ -15,11 +15,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QTextBrowser>
 #include <QThread>
+#include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <condition_variable>
@@ -646,7 +651,37 @@ bool CTabwrightDlg::OnHelpInfo() {
 }
 
 void CTabwrightDlg::OpenHelpFile() {
-    OpenWithDesktop(HelpFilePath(), true);
+    OpenWithDesktop(HelpFilePath(), true, this, [this] { ShowHelpViewer(); });
+}
+
+void CTabwrightDlg::ShowHelpViewer() {
+    // Qt's browser reads HTML only, not the compiled help of Windows; an absent document is
+    // not reported, as the desktop would not have reported it either.
+    const QString path = HelpFilePath();
+    if (!path.endsWith(QStringLiteral(".html")) || !QFileInfo(path).isReadable()) {
+        return;
+    }
+    if (m_helpViewer == nullptr) {
+        m_helpViewer = new QDialog(this);
+        m_helpViewer->setObjectName(QStringLiteral("HelpViewer"));
+        m_helpViewer->setWindowIcon(m_hIcon);
+        auto* browser = new QTextBrowser(m_helpViewer);
+        browser->setObjectName(QStringLiteral("HelpBrowser"));
+        browser->setOpenExternalLinks(true);
+        browser->setSource(QUrl::fromLocalFile(path));
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, m_helpViewer);
+        connect(buttons, &QDialogButtonBox::rejected, m_helpViewer, &QDialog::reject);
+        auto* layout = new QVBoxLayout(m_helpViewer);
+        layout->addWidget(browser);
+        layout->addWidget(buttons);
+        m_helpViewer->setWindowTitle(browser->documentTitle().isEmpty() ? Title()
+                                                                        : browser->documentTitle());
+        m_helpViewer->resize(640, 560);
+    }
+    // Beside the window, not in its way: the wizard goes on while the help is open.
+    m_helpViewer->show();
+    m_helpViewer->raise();
+    m_helpViewer->activateWindow();
 }
 
 void CTabwrightDlg::OnLogoButton() {

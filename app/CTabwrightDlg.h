@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QIcon>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -46,6 +47,9 @@ public:
 
     void ConfirmExit();
     void OpenHelpFile();
+    // The help document in a small window of the program's own, for a desktop that reports it
+    // cannot open the document.
+    void ShowHelpViewer();
     void ShowConnectionPage();
     void ShowSelectionPage();
     void FillDatabaseList();
@@ -124,4 +128,5 @@ private:
     bool m_windowCallFinished = false;
     int m_tableBarStep = 1;
     bool m_exiting = false;
+    QPointer<QDialog> m_helpViewer;
 };

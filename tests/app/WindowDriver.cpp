@@ -28,8 +28,9 @@ QStringList MessageAnswerer::texts() const {
 }
 
 OpenRecorder::OpenRecorder() {
-    SetDesktopOpenerForTesting([this](const QString& target, bool maximised) {
+    SetAnsweringDesktopOpenerForTesting([this](const QString& target, bool maximised) {
         opened.append({target, maximised});
+        return desktopOpens;
     });
 }
 

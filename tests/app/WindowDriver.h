@@ -37,7 +37,8 @@ public:
     QStringList texts() const;
 };
 
-// Records what the window asks the desktop to open instead of opening it.
+// Records what the window asks the desktop to open instead of opening it, and answers as a
+// desktop that can open everything, or, with desktopOpens false, nothing.
 class OpenRecorder {
 public:
     OpenRecorder();
@@ -50,6 +51,7 @@ public:
         bool maximised = false;
     };
     QList<Opened> opened;
+    bool desktopOpens = true;
 };
 
 // A control of the window by its object name; the test aborts when it does not exist.
