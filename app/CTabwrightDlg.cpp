@@ -15,11 +15,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QTextBrowser>
 #include <QThread>
+#include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <condition_variable>
@@ -193,7 +198,9 @@ void CTabwrightDlg::OnInitDialog() {
             &CTabwrightDlg::OnDatabaseSelChange);
     connect(m_ui->IDC_TABLE_LIST, &QListWidget::itemSelectionChanged, this,
             &CTabwrightDlg::OnTableSelChange);
-    connect(m_ui->IDC_SELECT_ALL, &QAbstractButton::clicked, this, &CTabwrightDlg::OnSelectAll);
+    // Assistive technology toggles Select All without a click; the window changes its mark
+    // only with its signals blocked, so every toggle is the operator's and acts on the tables.
+    connect(m_ui->IDC_SELECT_ALL, &QAbstractButton::toggled, this, &CTabwrightDlg::OnSelectAll);
     connect(m_pConvertButton, &QAbstractButton::clicked, this, &CTabwrightDlg::OnConvert);
     connect(m_stopButton, &QAbstractButton::clicked, this, &CTabwrightDlg::OnStop);
     connect(m_pExitButton, &QAbstractButton::clicked, this, &CTabwrightDlg::OnClose);
@@ -320,12 +327,9 @@ void CTabwrightDlg::ApplyAccessibleNames() {
     name(m_ui->IDC_DATABASE_LIST, QStringLiteral("Select MySQL Database"));
     name(m_ui->IDC_TABLE_LIST, QStringLiteral("Select MySQL Table(s)"));
     name(m_ui->IDC_DATABASE_COUNT_LABEL, QStringLiteral("Total Number of Database(s)"));
-    name(m_ui->IDC_DATABASE_COUNT, QStringLiteral("Number of Databases"));
     name(m_ui->IDC_TABLE_COUNT_LABEL, QStringLiteral("Total Number of Table(s)"));
-    name(m_ui->IDC_TABLE_COUNT, QStringLiteral("Number of Tables"));
     name(m_ui->IDC_SELECT_ALL, QStringLiteral("Select All"));
     name(m_ui->IDC_WAIT_TEXT, m_ui->IDC_WAIT_TEXT->text());
-    name(m_ui->IDC_PROGRESS_TEXT, QStringLiteral("Converted Tables"));
     name(m_ui->IDC_PROGRESS_1, QStringLiteral("Activity"));
     name(m_ui->IDC_PROGRESS_2, QStringLiteral("Tables Converted"));
     name(m_ui->IDC_CONVERTED_LABEL, QStringLiteral("Converted Tables(s)"));
@@ -340,6 +344,12 @@ void CTabwrightDlg::ApplyAccessibleNames() {
     name(m_pBackButton, QStringLiteral("Back"));
     name(m_stopButton, QStringLiteral("Stop"));
     m_pConvertDisabledImage->setAccessibleDescription(QStringLiteral("Conversion in progress"));
+    // Labels that show a value keep no fixed name: a label without one is named by its text,
+    // and Qt announces the new name whenever the text changes. What the value means is told
+    // as the description.
+    m_ui->IDC_DATABASE_COUNT->setAccessibleDescription(QStringLiteral("Number of Databases"));
+    m_ui->IDC_TABLE_COUNT->setAccessibleDescription(QStringLiteral("Number of Tables"));
+    m_ui->IDC_PROGRESS_TEXT->setAccessibleDescription(QStringLiteral("Converted Tables"));
 }
 
 void CTabwrightDlg::SetConnectionPageVisible(bool visible) {
@@ -493,7 +503,7 @@ void CTabwrightDlg::OnBack() {
     m_ui->IDC_ORACLE_PASSWORD->clear();
     m_ui->IDC_MYSQL_LOGIN->clear();
     m_ui->IDC_MYSQL_PASSWORD->clear();
-    m_ui->IDC_SELECT_ALL->setChecked(false);
+    SetSelectAllMark(false);
     {
         const QSignalBlocker blocker(m_ui->IDC_TABLE_LIST);
         m_ui->IDC_TABLE_LIST->clear();
@@ -502,12 +512,15 @@ void CTabwrightDlg::OnBack() {
 }
 
 void CTabwrightDlg::FillDatabaseList() {
+    ShowDatabaseNames(TheSourceConnection().ListDatabases());
+}
+
+void CTabwrightDlg::ShowDatabaseNames(const std::vector<std::string>& names) {
     ExtentListWidget* list = m_ui->IDC_DATABASE_LIST;
     // Filling is not the operator's choice: no selection change is reported.
     const QSignalBlocker blocker(list);
     list->clear();
     m_ui->IDC_DATABASE_COUNT->setText(QStringLiteral("0"));
-    const std::vector<std::string> names = TheSourceConnection().ListDatabases();
     int extent = 0;
     for (const std::string& name : names) {
         const QString text = QString::fromStdString(name);
@@ -523,26 +536,23 @@ void CTabwrightDlg::FillDatabaseList() {
 void CTabwrightDlg::FillTableList(const QString& database) {
     // A database that cannot be made current lists nothing: the tables of the one that stays
     // current would be converted under the wrong name.
-    const bool opened = TheSourceConnection().UseDatabase(database.toStdString());
-    const std::vector<std::string> names =
-        opened ? TheSourceConnection().ListTables() : std::vector<std::string>();
-
-    std::vector<std::string>& tableNames = TableNames();
-    tableNames.assign(std::max(kTableNameSlots, names.size()), std::string());
-    m_ui->IDC_TABLE_COUNT->setText(QStringLiteral("0"));
-    if (!opened) {
-        {
-            const QSignalBlocker blocker(m_ui->IDC_TABLE_LIST);
-            m_ui->IDC_TABLE_LIST->clear();
-        }
-        m_ui->IDC_SELECT_ALL->setVisible(false);
+    if (!TheSourceConnection().UseDatabase(database.toStdString())) {
+        ShowTableNames({});
         MessageDialog::Show(this, database + QStringLiteral(" database could not be opened."),
                             QMessageBox::NoIcon);
         return;
     }
+    ShowTableNames(TheSourceConnection().ListTables());
+}
+
+void CTabwrightDlg::ShowTableNames(const std::vector<std::string>& names) {
+    std::vector<std::string>& tableNames = TableNames();
+    tableNames.assign(std::max(kTableNameSlots, names.size()), std::string());
+    m_ui->IDC_TABLE_COUNT->setText(QStringLiteral("0"));
 
     CheckListWidget* list = m_ui->IDC_TABLE_LIST;
     const QSignalBlocker blocker(list);
+    list->clear();
     int extent = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const QString text = QString::fromStdString(names[i]);
@@ -558,16 +568,17 @@ void CTabwrightDlg::FillTableList(const QString& database) {
 }
 
 void CTabwrightDlg::OnDatabaseSelChange() {
-    m_ui->IDC_SELECT_ALL->setChecked(false);
+    SetSelectAllMark(false);
     const QList<QListWidgetItem*> selected = m_ui->IDC_DATABASE_LIST->selectedItems();
     if (selected.isEmpty()) {
         return;
     }
-    {
-        const QSignalBlocker blocker(m_ui->IDC_TABLE_LIST);
-        m_ui->IDC_TABLE_LIST->clear();
-    }
     FillTableList(selected.first()->text());
+}
+
+void CTabwrightDlg::SetSelectAllMark(bool checked) {
+    const QSignalBlocker blocker(m_ui->IDC_SELECT_ALL);
+    m_ui->IDC_SELECT_ALL->setChecked(checked);
 }
 
 void CTabwrightDlg::OnSelectAll() {
@@ -595,7 +606,7 @@ void CTabwrightDlg::OnTableSelChange() {
     for (int i = 0; i < count && allChecked; ++i) {
         allChecked = list->item(i)->checkState() == Qt::Checked;
     }
-    m_ui->IDC_SELECT_ALL->setChecked(allChecked);
+    SetSelectAllMark(allChecked);
 }
 
 void CTabwrightDlg::OnConvert() {
@@ -653,7 +664,37 @@ bool CTabwrightDlg::OnHelpInfo() {
 }
 
 void CTabwrightDlg::OpenHelpFile() {
-    OpenWithDesktop(HelpFilePath(), true);
+    OpenWithDesktop(HelpFilePath(), true, this, [this] { ShowHelpViewer(); });
+}
+
+void CTabwrightDlg::ShowHelpViewer() {
+    // Qt's browser reads HTML only, not the compiled help of Windows; an absent document is
+    // not reported, as the desktop would not have reported it either.
+    const QString path = HelpFilePath();
+    if (!path.endsWith(QStringLiteral(".html")) || !QFileInfo(path).isReadable()) {
+        return;
+    }
+    if (m_helpViewer == nullptr) {
+        m_helpViewer = new QDialog(this);
+        m_helpViewer->setObjectName(QStringLiteral("HelpViewer"));
+        m_helpViewer->setWindowIcon(m_hIcon);
+        auto* browser = new QTextBrowser(m_helpViewer);
+        browser->setObjectName(QStringLiteral("HelpBrowser"));
+        browser->setOpenExternalLinks(true);
+        browser->setSource(QUrl::fromLocalFile(path));
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, m_helpViewer);
+        connect(buttons, &QDialogButtonBox::rejected, m_helpViewer, &QDialog::reject);
+        auto* layout = new QVBoxLayout(m_helpViewer);
+        layout->addWidget(browser);
+        layout->addWidget(buttons);
+        m_helpViewer->setWindowTitle(browser->documentTitle().isEmpty() ? Title()
+                                                                        : browser->documentTitle());
+        m_helpViewer->resize(640, 560);
+    }
+    // Beside the window, not in its way: the wizard goes on while the help is open.
+    m_helpViewer->show();
+    m_helpViewer->raise();
+    m_helpViewer->activateWindow();
 }
 
 void CTabwrightDlg::OnLogoButton() {
@@ -849,6 +890,6 @@ void CTabwrightDlg::EndRunControls() {
             showNormal();
         }
         setWindowTitle(Title());
-        m_ui->IDC_SELECT_ALL->setChecked(false);
+        SetSelectAllMark(false);
     });
 }

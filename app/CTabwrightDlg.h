@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QIcon>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -12,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace Ui {
 class CTabwrightDlg;
@@ -44,10 +47,17 @@ public:
 
     void ConfirmExit();
     void OpenHelpFile();
+    // The help document in a small window of the program's own, for a desktop that reports it
+    // cannot open the document.
+    void ShowHelpViewer();
     void ShowConnectionPage();
     void ShowSelectionPage();
     void FillDatabaseList();
     void FillTableList(const QString& database);
+    // What the two fills show once the server has given the names: the list then holds
+    // exactly these, and reports no selection change while it is filled.
+    void ShowDatabaseNames(const std::vector<std::string>& names);
+    void ShowTableNames(const std::vector<std::string>& names);
 
     // ConversionWindow, callable from the conversion worker.
     void ShowMessage(const std::string& text, MessageIcon icon) override;
@@ -85,6 +95,8 @@ private:
     void ApplyAccessibleNames();
     void SetConnectionPageVisible(bool visible);
     void SetSelectionPageVisible(bool visible);
+    // The window's own changes of the Select All mark, which leave the tables alone.
+    void SetSelectAllMark(bool checked);
     // Runs work on the window thread; from the worker, waits until it has run.
     void RunOnWindowThread(const std::function<void()>& work);
     Q_INVOKABLE void RunPendingWindowCall();
@@ -118,4 +130,5 @@ private:
     bool m_windowCallFinished = false;
     int m_tableBarStep = 1;
     bool m_exiting = false;
+    QPointer<QDialog> m_helpViewer;
 };

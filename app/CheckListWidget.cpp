@@ -1,5 +1,8 @@
 #include "CheckListWidget.h"
 
+#include "CheckListAccessible.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
@@ -40,6 +43,12 @@ public:
 
 CheckListWidget::CheckListWidget(QWidget* parent) : ExtentListWidget(parent) {
     setItemDelegate(new CheckMarkDelegate(this));
+    // Assistive technology sees the items as check items, whose action is a click on the mark.
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&CheckListAccessible::Create);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
 }
 
 void CheckListWidget::AddCheckItem(const QString& text) {
@@ -62,8 +71,23 @@ bool CheckListWidget::ToggleCheckAt(const QPoint& position) {
     if (!delegate->CheckRect(option, index).contains(position)) {
         return false;
     }
-    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    ToggleCheck(item);
     return true;
+}
+
+void CheckListWidget::ToggleCheck(QListWidgetItem* item) {
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void CheckListWidget::ClickCheckMark(int row) {
+    QListWidgetItem* clicked = item(row);
+    if (clicked == nullptr || !isEnabled() || !(clicked->flags() & Qt::ItemIsEnabled)) {
+        return;
+    }
+    if (clicked->flags() & Qt::ItemIsUserCheckable) {
+        ToggleCheck(clicked);
+    }
+    setCurrentRow(row);
 }
 
 void CheckListWidget::mousePressEvent(QMouseEvent* event) {

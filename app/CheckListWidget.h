@@ -14,10 +14,15 @@ public:
     // Appends an unchecked item.
     void AddCheckItem(const QString& text);
 
+    // What a click on the check mark of a row does: the mark toggles, then the row becomes the
+    // selected one.
+    void ClickCheckMark(int row);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     bool ToggleCheckAt(const QPoint& position);
+    static void ToggleCheck(QListWidgetItem* item);
 };

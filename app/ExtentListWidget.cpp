@@ -1,9 +1,5 @@
 #include "ExtentListWidget.h"
 
-#include <QScrollBar>
-
-#include <algorithm>
-
 ExtentListWidget::ExtentListWidget(QWidget* parent) : QListWidget(parent) {
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
@@ -13,12 +9,14 @@ void ExtentListWidget::SetHorizontalExtent(int extent) {
         return;
     }
     m_horizontalExtent = extent;
-    horizontalScrollBar()->setRange(0, std::max(0, m_horizontalExtent - viewport()->width()));
+    updateGeometries();
 }
 
 void ExtentListWidget::updateGeometries() {
+    // The extent is handed to the list as the width of its contents, so that the list's own
+    // scroll bar arithmetic, which settles which bars to show in one pass, uses it. Setting
+    // the range here afterwards would show or hide a bar from inside the geometry update and
+    // start the update over, without end when the two widths disagree about the bar.
+    resizeContents(m_horizontalExtent, contentsSize().height());
     QListWidget::updateGeometries();
-    QScrollBar* bar = horizontalScrollBar();
-    bar->setRange(0, std::max(0, m_horizontalExtent - viewport()->width()));
-    bar->setPageStep(viewport()->width());
 }

@@ -35,6 +35,8 @@ const char* const kEmpty = "app_no_tables";
 const char* const kMany = "app_many_tables";
 const char* const kFirstEmpty = "aaa_app_first_empty";
 const char* const kOnlyEmptyLogin = "app_empty_viewer";
+const char* const kThirtyShort = "app_thirty_short";
+const char* const kBesideBar = "app_beside_bar";
 constexpr int kManyTables = 1750;
 
 const char* const kFieldNames[] = {"IDC_MYSQL_SERVER",   "IDC_MYSQL_LOGIN", "IDC_MYSQL_PASSWORD",
@@ -103,6 +105,7 @@ private slots:
     void nextOpensTheSelectionPageAndBackReturns();
     void selectionPageCountsAndSelectAll();
     void databaseChangeAndADatabaseWithoutTables();
+    void databaseChangesThatBringAndTakeScrollBars();
     void firstDatabaseWithoutTablesRightAfterNext();
     void databasesThatCannotBeOpened();
     void moreThan1700Tables();
@@ -168,7 +171,8 @@ void ServerWindowTest::cleanupTestCase() {
                           "DROP DATABASE IF EXISTS "
                           "app_no_tables; DROP DATABASE IF EXISTS aaa_app_first_empty; DROP "
                           "DATABASE IF EXISTS app_many_tables; DROP USER IF EXISTS "
-                          "app_empty_viewer; DROP USER IF EXISTS app_lister");
+                          "app_empty_viewer; DROP USER IF EXISTS app_lister; DROP DATABASE IF "
+                          "EXISTS app_thirty_short; DROP DATABASE IF EXISTS app_beside_bar");
     } catch (const std::exception& error) {
         qWarning("%s", error.what());
     }
@@ -453,6 +457,58 @@ void ServerWindowTest::databaseChangeAndADatabaseWithoutTables() {
     QCOMPARE(checkStates(tables), QList<Qt::CheckState>(4, Qt::Unchecked));
     QVERIFY(selectAll->isVisible());
     QVERIFY(!selectAll->isChecked());
+}
+
+void ServerWindowTest::databaseChangesThatBringAndTakeScrollBars() {
+    auto* tables = control<CheckListWidget>(*m_window, "IDC_TABLE_LIST");
+    // A table whose name needs sideways scrolling only while a vertical bar narrows the list:
+    // leaving a database of thirty tables for it once made the list lay itself out for ever.
+    const QFontMetrics metrics(tables->font());
+    const int narrowWidth =
+        tables->maximumViewportSize().width() - tables->verticalScrollBar()->sizeHint().width();
+    const int margin = metrics.averageCharWidth() + 20;
+    QString besideBar = "m";
+    while (metrics.horizontalAdvance(besideBar + 'm') + margin <= narrowWidth) {
+        besideBar += 'm';
+    }
+    while (metrics.horizontalAdvance(besideBar) + margin <= narrowWidth) {
+        besideBar += 'i';
+    }
+    QVERIFY(besideBar.size() <= 64);
+    QVERIFY(metrics.horizontalAdvance(besideBar) + margin < tables->maximumViewportSize().width());
+    std::string sql = "DROP DATABASE IF EXISTS app_thirty_short; CREATE DATABASE app_thirty_short;"
+                      "DROP DATABASE IF EXISTS app_beside_bar; CREATE DATABASE app_beside_bar;"
+                      "CREATE TABLE app_beside_bar." +
+                      besideBar.toStdString() + " (x INT);";
+    for (int i = 0; i < 30; ++i) {
+        sql += "CREATE TABLE app_thirty_short.t" + std::to_string(10 + i) + " (x INT);";
+    }
+    TestMariaDb::exec(sql);
+
+    next(goodFields());
+    auto* databases = control<QListWidget>(*m_window, "IDC_DATABASE_LIST");
+    const struct {
+        const char* database;
+        int tables;
+        bool horizontal, vertical;
+    } walk[] = {
+        {kThirtyShort, 30, false, true}, {kBesideBar, 1, false, false},
+        {kThirtyShort, 30, false, true}, {kShop, 4, true, false},
+        {kThirtyShort, 30, false, true}, {kEmpty, 0, false, false},
+        {kBesideBar, 1, false, false},   {kShop, 4, true, false},
+        {kBesideBar, 1, false, false},   {kEmpty, 0, false, false},
+    };
+    for (const auto& step : walk) {
+        clickItem(databases, step.database);
+        QApplication::processEvents();
+        QCOMPARE(tables->count(), step.tables);
+        QCOMPARE(control<QLabel>(*m_window, "IDC_TABLE_COUNT")->text(),
+                 QString::number(step.tables));
+        QVERIFY2(unsettledScrollBars(tables).isEmpty(), step.database);
+        QCOMPARE(tables->horizontalScrollBar()->isVisible(), step.horizontal);
+        QCOMPARE(tables->verticalScrollBar()->isVisible(), step.vertical);
+    }
+    QCOMPARE(m_answerer->texts(), QStringList());
 }
 
 void ServerWindowTest::firstDatabaseWithoutTablesRightAfterNext() {

@@ -1,5 +1,6 @@
 #include "WindowDriver.h"
 
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTest>
 
@@ -27,8 +28,9 @@ QStringList MessageAnswerer::texts() const {
 }
 
 OpenRecorder::OpenRecorder() {
-    SetDesktopOpenerForTesting([this](const QString& target, bool maximised) {
+    SetAnsweringDesktopOpenerForTesting([this](const QString& target, bool maximised) {
         opened.append({target, maximised});
+        return desktopOpens;
     });
 }
 
@@ -85,4 +87,33 @@ QPoint checkMarkCentre(QListWidget* list, int row) {
     return list->style()
         ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list)
         .center();
+}
+
+QString unsettledScrollBars(const ExtentListWidget* list) {
+    const QScrollBar* horizontal = list->horizontalScrollBar();
+    const QScrollBar* vertical = list->verticalScrollBar();
+    const int viewportWidth = list->viewport()->width();
+    const bool needsHorizontal = list->count() > 0 && list->HorizontalExtent() > viewportWidth;
+    const bool needsVertical =
+        list->count() > 0 && list->count() * list->sizeHintForRow(0) > list->viewport()->height();
+    QStringList faults;
+    if (horizontal->isVisible() != needsHorizontal) {
+        faults.append(QStringLiteral("horizontal bar shown %1, extent %2, viewport width %3")
+                          .arg(horizontal->isVisible())
+                          .arg(list->HorizontalExtent())
+                          .arg(viewportWidth));
+    }
+    if (needsHorizontal && horizontal->maximum() != list->HorizontalExtent() - viewportWidth) {
+        faults.append(QStringLiteral("horizontal range %1 for extent %2 in %3")
+                          .arg(horizontal->maximum())
+                          .arg(list->HorizontalExtent())
+                          .arg(viewportWidth));
+    }
+    if (vertical->isVisible() != needsVertical) {
+        faults.append(QStringLiteral("vertical bar shown %1 for %2 rows in %3 pixels")
+                          .arg(vertical->isVisible())
+                          .arg(list->count())
+                          .arg(list->viewport()->height()));
+    }
+    return faults.join(QStringLiteral("; "));
 }

@@ -2,6 +2,7 @@
 
 #include "CTabwrightDlg.h"
 #include "DesktopOpener.h"
+#include "ExtentListWidget.h"
 #include "MessageDialog.h"
 
 #include <QList>
@@ -37,7 +38,8 @@ public:
     QStringList texts() const;
 };
 
-// Records what the window asks the desktop to open instead of opening it.
+// Records what the window asks the desktop to open instead of opening it, and answers as a
+// desktop that can open everything, or, with desktopOpens false, nothing.
 class OpenRecorder {
 public:
     OpenRecorder();
@@ -50,6 +52,7 @@ public:
         bool maximised = false;
     };
     QList<Opened> opened;
+    bool desktopOpens = true;
 };
 
 // A control of the window by its object name; the test aborts when it does not exist.
@@ -69,6 +72,11 @@ QStringList withVisibility(const QWidget& window, const QStringList& names, bool
 
 // Where a click toggles the check mark of a row of a check list.
 QPoint checkMarkCentre(QListWidget* list, int row);
+
+// Where a list's scroll bars do not match its contents, or an empty text when they do: the
+// horizontal bar is shown exactly when the extent is wider than the viewport and then scrolls
+// over the rest of the extent; the vertical bar exactly when the rows are taller than it.
+QString unsettledScrollBars(const ExtentListWidget* list);
 
 // The control names of each page set, and the controls that are always visible.
 QStringList connectionPageSet();

@@ -7,17 +7,24 @@
 #include "ImageButton.h"
 #include "WindowDriver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 
 #include <thread>
 
@@ -79,6 +86,10 @@ private slots:
     void exitQuestion();
     void exitWithYesClosesTheWindowAndOpensTheProductPage();
     void helpOpensTheHelpFileMaximised();
+    void helpViewerWhenTheDesktopCannotOpenTheDocument();
+    void helpViewerAfterTheDesktopsOwnVerdict_data();
+    void helpViewerAfterTheDesktopsOwnVerdict();
+    void noHelpViewerWithoutTheDocument();
     void logoOpensTheAboutBox();
     void messageBoxesKeepTheirKeys();
     void imageOfEachButtonState_data();
@@ -336,7 +347,11 @@ void WindowTest::otherKeysKeepTheirUse() {
         tables->item(tables->count() - 1)->setCheckState(Qt::Checked);
     }
     tables->setCurrentRow(0);
-    control<QCheckBox>(window, "IDC_SELECT_ALL")->setChecked(false);
+    {
+        // The mark cleared as the window itself clears it, leaving the tables alone.
+        const QSignalBlocker blocker(control<QCheckBox>(window, "IDC_SELECT_ALL"));
+        control<QCheckBox>(window, "IDC_SELECT_ALL")->setChecked(false);
+    }
     tables->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), tables);
     // An arrow moves the selection, and the selection change runs its handler.
@@ -418,6 +433,105 @@ void WindowTest::helpOpensTheHelpFileMaximised() {
         QVERIFY(opened.maximised);
     }
     QVERIFY(answerer.messages.isEmpty());
+    // The desktop opened it: the program shows nothing of its own.
+    QVERIFY(window.findChild<QDialog*>("HelpViewer") == nullptr);
+}
+
+void WindowTest::helpViewerWhenTheDesktopCannotOpenTheDocument() {
+    OpenRecorder opener;
+    opener.desktopOpens = false;
+    MessageAnswerer answerer;
+    CTabwrightDlg window;
+    QVERIFY(showAndActivate(window));
+    QTest::mouseClick(control(window, "IDC_STATIC_HELP"), Qt::LeftButton);
+    QCOMPARE(opener.opened.size(), 1); // the desktop is asked first
+    auto* viewer = window.findChild<QDialog*>("HelpViewer");
+    QVERIFY(viewer != nullptr);
+    QVERIFY(viewer->isVisible());
+    QVERIFY(!viewer->isModal());
+    auto* browser = control<QTextBrowser>(*viewer, "HelpBrowser");
+    QCOMPARE(browser->source(), QUrl::fromLocalFile(CTabwrightDlg::HelpFilePath()));
+    QCOMPARE(viewer->windowTitle(), QString("Vorlane Database Converter - MySQL to ORACLE: Help"));
+    QVERIFY(browser->toPlainText().contains("1. What the program does"));
+    QVERIFY(browser->toPlainText().contains("Data Length is too long."));
+
+    // Esc closes the viewer and asks nothing; F1 in the window shows the same viewer again.
+    QTest::keyClick(browser, Qt::Key_Escape);
+    QVERIFY(!viewer->isVisible());
+    QVERIFY(window.isVisible());
+    QTest::keyClick(control(window, "IDC_MYSQL_SERVER"), Qt::Key_F1);
+    QCOMPARE(opener.opened.size(), 2);
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(window.findChildren<QDialog*>("HelpViewer").size(), 1);
+
+    // The wizard goes on beside it.
+    auto* login = control<QLineEdit>(window, "IDC_MYSQL_LOGIN");
+    login->setFocus();
+    QTest::keyClicks(login, "me");
+    QCOMPARE(login->text(), QString("me"));
+    QVERIFY(answerer.messages.isEmpty());
+}
+
+void WindowTest::helpViewerAfterTheDesktopsOwnVerdict_data() {
+    QTest::addColumn<QString>("opener"); // the xdg-open the desktop offers, if any
+    QTest::addColumn<bool>("viewer");
+    QTest::newRow("xdg-open has no program for it") << "exit 3" << true;
+    QTest::newRow("xdg-open dies") << "kill -9 $$" << true;
+    QTest::newRow("xdg-open opens it") << "exit 0" << false;
+    QTest::newRow("no xdg-open and no browser") << "" << true;
+}
+
+void WindowTest::helpViewerAfterTheDesktopsOwnVerdict() {
+    QFETCH(QString, opener);
+    QFETCH(bool, viewer);
+    // The real desktop opener, with a stand-in for xdg-open as the only program on the path.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString asked = folder.filePath("asked");
+    if (!opener.isEmpty()) {
+        QFile script(folder.filePath("xdg-open"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QString("#!/bin/sh\necho \"$1\" > '%1'\n%2\n").arg(asked, opener).toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(folder.path()));
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+
+    MessageAnswerer answerer;
+    CTabwrightDlg window;
+    QVERIFY(showAndActivate(window));
+    QTest::keyClick(control(window, "IDC_MYSQL_LOGIN"), Qt::Key_F1);
+    if (!opener.isEmpty()) {
+        QTRY_VERIFY(QFile::exists(asked));
+        // Once xdg-open has ended, its verdict has been heard.
+        QTRY_VERIFY(window.findChildren<QProcess*>().isEmpty());
+        QFile file(asked);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()).trimmed(), CTabwrightDlg::HelpFilePath());
+    }
+    auto* shown = window.findChild<QDialog*>("HelpViewer");
+    QCOMPARE(shown != nullptr && shown->isVisible(), viewer);
+    QVERIFY(answerer.messages.isEmpty());
+}
+
+void WindowTest::noHelpViewerWithoutTheDocument() {
+    // An absent document is not reported, whoever was asked to open it.
+    const QString document = CTabwrightDlg::HelpFilePath();
+    const QString aside = document + ".aside";
+    QVERIFY(QFile::rename(document, aside));
+    const auto restore = qScopeGuard([&] { QFile::rename(aside, document); });
+    OpenRecorder opener;
+    opener.desktopOpens = false;
+    MessageAnswerer answerer;
+    CTabwrightDlg window;
+    QVERIFY(showAndActivate(window));
+    QTest::mouseClick(control(window, "IDC_STATIC_HELP"), Qt::LeftButton);
+    QCOMPARE(opener.opened.size(), 1);
+    QVERIFY(window.findChild<QDialog*>("HelpViewer") == nullptr);
+    QVERIFY(answerer.messages.isEmpty());
+    QVERIFY(window.isVisible());
 }
 
 void WindowTest::logoOpensTheAboutBox() {
@@ -765,10 +879,13 @@ void WindowTest::accessibleNames() {
     for (const auto& [name, accessible] : expected) {
         QCOMPARE(control(window, name)->accessibleName(), accessible);
     }
-    // Every control a person reads or uses has a name.
+    // Every control a person reads or uses has a name; a label that shows a value is named by
+    // the value, and says what it is in its description.
     QStringList unnamed;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
-        if (widget->objectName().startsWith("IDC_") && widget->accessibleName().isEmpty()) {
+        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        if (widget->objectName().startsWith("IDC_") &&
+            (accessible == nullptr || accessible->text(QAccessible::Name).isEmpty())) {
             unnamed.append(widget->objectName());
         }
     }
