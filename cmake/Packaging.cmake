@@ -42,9 +42,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
         OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
     # Every library the program links comes from the system; nothing is looked up beside it.
-    # Relocations are read-only and bound at start, as Debian builds its programs.
+    # (Hardening.cmake gives it Debian's hardening flags.)
     set_target_properties(tabwright PROPERTIES INSTALL_RPATH "")
-    target_link_options(tabwright PRIVATE LINKER:-z,relro LINKER:-z,now)
     install(TARGETS tabwright RUNTIME DESTINATION ${TABWRIGHT_INSTALL_PROGRAM_DIR})
 
     set(packagingDir ${CMAKE_BINARY_DIR}/packaging)
