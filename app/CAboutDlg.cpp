@@ -1,6 +1,7 @@
 #include "CAboutDlg.h"
 
 #include "DesktopOpener.h"
+#include "TabwrightBuildOptions.h"
 
 #include <QColor>
 #include <QEvent>
@@ -25,17 +26,17 @@ const QString kProductName = QStringLiteral("Vorlane Database Converter - MySQL 
 } // namespace
 
 const QString& CAboutDlg::SupportEmail() {
-    static const QString address = QStringLiteral("support@tabwright.example");
+    static const QString address = QString::fromUtf8(TABWRIGHT_SUPPORT_EMAIL);
     return address;
 }
 
 const QString& CAboutDlg::WebAddress() {
-    static const QString address = QStringLiteral("https://tabwright.example/");
+    static const QString address = QString::fromUtf8(TABWRIGHT_WEB_ADDRESS);
     return address;
 }
 
 const QString& CAboutDlg::SecondWebAddress() {
-    static const QString address = QStringLiteral("https://tabwright.example/downloads");
+    static const QString address = QString::fromUtf8(TABWRIGHT_SECOND_WEB_ADDRESS);
     return address;
 }
 

@@ -9,6 +9,7 @@
 #include "ImageButton.h"
 #include "MessageDialog.h"
 #include "SourceConnection.h"
+#include "TabwrightBuildOptions.h"
 #include "TargetConnection.h"
 #include "ui_CTabwrightDlg.h"
 
@@ -110,9 +111,17 @@ const QString& CTabwrightDlg::Title() {
     return title;
 }
 
-const QString& CTabwrightDlg::ProductPageAddress() {
-    static const QString address = QStringLiteral("https://tabwright.example/");
-    return address;
+QString CTabwrightDlg::ProductPageAddress() {
+    const QString configured = QString::fromUtf8(TABWRIGHT_PRODUCT_PAGE);
+    if (!configured.isEmpty()) {
+        return configured;
+    }
+    // The help document is installed beside the program on every platform, so this page is
+    // there wherever the program is, with or without a network.
+    QUrl page = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() +
+                                    QStringLiteral("/tabwright-help.html"));
+    page.setFragment(QStringLiteral(TABWRIGHT_HELP_PROGRAM_SECTION));
+    return page.toString(QUrl::FullyEncoded);
 }
 
 QString CTabwrightDlg::HelpFilePath() {

@@ -77,8 +77,9 @@ public:
     void EndRunControls() override;
 
     static const QString& Title();
-    // The page the Yes of the exit question opens.
-    static const QString& ProductPageAddress();
+    // The page the Yes of the exit question opens: the build's product page, by default the
+    // help document's section about the program (a file: URL).
+    static QString ProductPageAddress();
     // Where the Help button and F1 look for the help document.
     static QString HelpFilePath();
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    CTabwrightApp::AnswerInformationOptions(argc, argv);
     QApplication application(argc, argv);
     CTabwrightApp app;
     app.InitInstance();

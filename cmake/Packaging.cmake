@@ -25,6 +25,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "of this package: it is found at run time on the library search path or\n"
     "under ORACLE_HOME.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY tabwright)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_SOURCE_GENERATOR "")
 
@@ -41,9 +42,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
         OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
     # Every library the program links comes from the system; nothing is looked up beside it.
-    # Relocations are read-only and bound at start, as Debian builds its programs.
+    # (Hardening.cmake gives it Debian's hardening flags.)
     set_target_properties(tabwright PROPERTIES INSTALL_RPATH "")
-    target_link_options(tabwright PRIVATE LINKER:-z,relro LINKER:-z,now)
     install(TARGETS tabwright RUNTIME DESTINATION ${TABWRIGHT_INSTALL_PROGRAM_DIR})
 
     set(packagingDir ${CMAKE_BINARY_DIR}/packaging)
@@ -80,7 +80,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
         execute_process(COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${packagingDir}/${plain}
                         OUTPUT_FILE ${packagingDir}/${plain}.gz COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
-    install(FILES ${packagingDir}/changelog.Debian.gz ${CMAKE_CURRENT_LIST_DIR}/debian/copyright
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${packagingDir}/copyright @ONLY)
+    install(FILES ${packagingDir}/changelog.Debian.gz ${packagingDir}/copyright
             DESTINATION ${TABWRIGHT_DOC_DIR})
     install(FILES ${packagingDir}/tabwright.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides
@@ -92,7 +93,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION database)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tabwright.example/")
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TABWRIGHT_WEB_ADDRESS}")
     # Run-time dependencies come from the libraries the program links (Qt, MariaDB client);
     # the Oracle client is opened at run time and is no dependency.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

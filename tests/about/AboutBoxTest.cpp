@@ -4,6 +4,7 @@
 #include "CAboutDlg.h"
 #include "DesktopOpener.h"
 #include "GrabbedInk.h"
+#include "TabwrightBuildOptions.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -94,11 +95,10 @@ void AboutBoxTest::showsProductVersionAndAddresses() {
     QVERIFY(texts.contains("Version : " TABWRIGHT_VERSION));
     QVERIFY(QRegularExpression(R"(^\d+\.\d+\.\d+\.\d+$)").match(TABWRIGHT_VERSION).hasMatch());
 
-    QCOMPARE(box.findChild<QLabel*>("IDC_EMAIL_LINK")->text(),
-             QString("support@tabwright.example"));
-    QCOMPARE(box.findChild<QLabel*>("IDC_WEB_LINK")->text(), QString("https://tabwright.example/"));
+    QCOMPARE(box.findChild<QLabel*>("IDC_EMAIL_LINK")->text(), QString(TABWRIGHT_SUPPORT_EMAIL));
+    QCOMPARE(box.findChild<QLabel*>("IDC_WEB_LINK")->text(), QString(TABWRIGHT_WEB_ADDRESS));
     QCOMPARE(box.findChild<QLabel*>("IDC_WEB_LINK2")->text(),
-             QString("https://tabwright.example/downloads"));
+             QString(TABWRIGHT_SECOND_WEB_ADDRESS));
     // Four plain texts: product, version, the fifth line, "Email:".
     QCOMPARE(plainLabels(box).size(), 4);
     for (const QLabel* label : plainLabels(box)) {
@@ -119,10 +119,9 @@ void AboutBoxTest::isFixedAndLaidOutFromDialogUnits_data() {
                              << QRect(143, 20, 267, 13);
     QTest::newRow("version") << "Version : " TABWRIGHT_VERSION << QRect(189, 36, 83, 13);
     QTest::newRow("email label") << "Email:" << QRect(140, 73, 30, 13);
-    QTest::newRow("email link") << "support@tabwright.example" << QRect(173, 73, 138, 13);
-    QTest::newRow("web link") << "https://tabwright.example/" << QRect(140, 91, 152, 13);
-    QTest::newRow("second web link")
-        << "https://tabwright.example/downloads" << QRect(140, 106, 180, 13);
+    QTest::newRow("email link") << TABWRIGHT_SUPPORT_EMAIL << QRect(173, 73, 138, 13);
+    QTest::newRow("web link") << TABWRIGHT_WEB_ADDRESS << QRect(140, 91, 152, 13);
+    QTest::newRow("second web link") << TABWRIGHT_SECOND_WEB_ADDRESS << QRect(140, 106, 180, 13);
 }
 
 void AboutBoxTest::isFixedAndLaidOutFromDialogUnits() {
@@ -134,7 +133,7 @@ void AboutBoxTest::isFixedAndLaidOutFromDialogUnits() {
     const QLabel* found = labelWithText(box, text);
     QVERIFY(found != nullptr);
     QCOMPARE(found->y(), pixels.y());
-    if (text == "support@tabwright.example") {
+    if (text == TABWRIGHT_SUPPORT_EMAIL) {
         // Behind "Email:" on the same line, never overlapping it.
         const int emailLabelEnd = labelWithText(box, "Email:")->geometry().right();
         QVERIFY(found->x() >= pixels.x());
@@ -209,11 +208,9 @@ void AboutBoxTest::linkOpensItsTarget_data() {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("target");
     QTest::newRow("e-mail") << "IDC_EMAIL_LINK"
-                            << "mailto:support@tabwright.example";
-    QTest::newRow("web site") << "IDC_WEB_LINK"
-                              << "https://tabwright.example/";
-    QTest::newRow("second web site") << "IDC_WEB_LINK2"
-                                     << "https://tabwright.example/downloads";
+                            << "mailto:" TABWRIGHT_SUPPORT_EMAIL;
+    QTest::newRow("web site") << "IDC_WEB_LINK" << TABWRIGHT_WEB_ADDRESS;
+    QTest::newRow("second web site") << "IDC_WEB_LINK2" << TABWRIGHT_SECOND_WEB_ADDRESS;
 }
 
 void AboutBoxTest::linkOpensItsTarget() {

@@ -5,6 +5,7 @@
 #include "ConversionRun.h"
 #include "GrabbedInk.h"
 #include "ImageButton.h"
+#include "TabwrightBuildOptions.h"
 #include "WindowDriver.h"
 
 #include <QAccessible>
@@ -414,8 +415,15 @@ void WindowTest::exitWithYesClosesTheWindowAndOpensTheProductPage() {
     QCOMPARE(answerer.messages.size(), 1);
     QCOMPARE(opener.opened.size(), 1);
     QCOMPARE(opener.opened.first().target, CTabwrightDlg::ProductPageAddress());
-    QVERIFY(opener.opened.first().target.startsWith("https://"));
-    QVERIFY(opener.opened.first().target.contains(".example"));
+    if (QString(TABWRIGHT_PRODUCT_PAGE).isEmpty()) {
+        // No web page that may not exist: the help document beside the program, at its
+        // section about the program, read back the way the desktop opener reads it.
+        const QUrl page(opener.opened.first().target);
+        QVERIFY(page.isLocalFile());
+        QCOMPARE(page.toLocalFile(),
+                 QCoreApplication::applicationDirPath() + "/tabwright-help.html");
+        QCOMPARE(page.fragment(), QString(TABWRIGHT_HELP_PROGRAM_SECTION));
+    }
 }
 
 void WindowTest::helpOpensTheHelpFileMaximised() {

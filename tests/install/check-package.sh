@@ -59,6 +59,8 @@ dpkg-deb -x "$deb" "$unpacked"
 bash "$here/check-layout.sh" "$unpacked/usr" || fail "the package's layout"
 [[ $(file -b "$unpacked/usr/lib/tabwright/tabwright") == *", stripped"* ]] ||
     fail "the packaged program is not stripped"
+bash "$here/hardening.sh" "$unpacked/usr/lib/tabwright/tabwright" >/dev/null ||
+    fail "the packaged program is not hardened"
 
 # apt resolves the package's dependencies against this system without changing anything.
 if ! apt-get install --simulate --no-install-recommends "$deb" >"$unpacked/apt.log" 2>&1; then
