@@ -20,12 +20,20 @@ QMessageBox::StandardButton MessageDialog::Show(QWidget* owner, const QString& t
         detailsBeingAnswered() = details;
         return testAnswerer()(text, icon, buttons);
     }
-    QMessageBox box(icon, QStringLiteral("Message"), text, buttons, owner);
+    const std::unique_ptr<QMessageBox> box = Create(owner, text, icon, buttons, details);
+    return static_cast<QMessageBox::StandardButton>(box->exec());
+}
+
+std::unique_ptr<QMessageBox> MessageDialog::Create(QWidget* owner, const QString& text,
+                                                   QMessageBox::Icon icon,
+                                                   QMessageBox::StandardButtons buttons,
+                                                   const QString& details) {
+    auto box = std::make_unique<QMessageBox>(icon, QStringLiteral("Message"), text, buttons, owner);
     if (!details.isEmpty()) {
-        box.setDetailedText(details);
+        box->setDetailedText(details);
     }
-    box.setWindowModality(Qt::ApplicationModal);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    box->setWindowModality(Qt::ApplicationModal);
+    return box;
 }
 
 const QString& MessageDialog::DetailsForTesting() {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // Every message the program shows the operator: a modal box owned by the main window with the
 // caption "Message". Tests install an answerer in place of the person in front of the screen.
@@ -17,6 +18,12 @@ public:
                                             QMessageBox::Icon icon,
                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                             const QString& details = {});
+
+    // The box Show opens, not yet shown.
+    static std::unique_ptr<QMessageBox> Create(QWidget* owner, const QString& text,
+                                               QMessageBox::Icon icon,
+                                               QMessageBox::StandardButtons buttons,
+                                               const QString& details);
 
     // While set, no box opens: the answerer sees each message and gives the button pressed.
     // An empty function restores the real boxes.

@@ -1,12 +1,14 @@
 // Writes pictures of the window for the README: the connection page, the selection page, a
-// run in progress and the About box, on whatever platform Qt is started with (offscreen works).
-// The lists are filled with sample names; no server is needed.
+// run in progress, a completion message with its details and the About box, on whatever platform Qt
+// is started with (offscreen works). The lists are filled with sample names; no server is needed.
 //   app_screenshots <folder>
 
 #include "CAboutDlg.h"
 #include "CTabwrightDlg.h"
 #include "CheckListWidget.h"
+#include "MessageDialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -79,6 +81,30 @@ int main(int argc, char* argv[]) {
     }
     window.StepTableBar();
     saved = save(window, folder, "conversion-run.png") && saved;
+
+    // The completion message with its details opened.
+    window.EndRunControls();
+    const std::unique_ptr<QMessageBox> completion = MessageDialog::Create(
+        &window,
+        "MySQL to ORACLE conversion completed with errors: 4 of 6 Table(s) are converted, 2 "
+        "Table(s) failed and 3 row(s) were not copied.",
+        QMessageBox::Warning, QMessageBox::Ok,
+        QString::fromUtf8(
+            "customers \u2192 CUSTOMERS: 120 row(s) read, 120 copied, 0 not copied; converted\n"
+            "order_items \u2192 ORDER_ITEMS: 342 row(s) read, 342 copied, 0 not copied; "
+            "converted\n"
+            "orders \u2192 ORDERS: 87 row(s) read, 87 copied, 0 not copied; converted\n"
+            "Orders \u2192 ORDERS: 0 row(s) read, 0 copied, 0 not copied; refused: its ORACLE "
+            "name is already taken by table orders\n"
+            "products \u2192 PRODUCTS: 150 row(s) read, 147 copied, 3 not copied; converted\n"
+            "store_locations \u2192 STORE_LOCATIONS: 0 row(s) read, 0 copied, 0 not copied; "
+            "creation failed: ORA-02263: need to specify the datatype for this column\n"));
+    completion->show();
+    for (QAbstractButton* button : completion->buttons()) {
+        if (completion->buttonRole(button) == QMessageBox::ActionRole)
+            button->click();
+    }
+    saved = save(*completion, folder, "completion-details.png") && saved;
 
     CAboutDlg about(&window);
     about.show();
