@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 BenchProbes& Probes() {
@@ -34,8 +35,11 @@ realFetchRow(SourceConnection*,
              SourceResult&) __asm__("__real__ZN16SourceConnection8FetchRowER12SourceResult");
 void realExecute(TargetConnection*, const std::string&) __asm__(
     "__real__ZN16TargetConnection7ExecuteERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE");
-std::string realRenderColumnValue(const char*, int, std::uint32_t, const std::string&) __asm__(
-    "__real__Z17RenderColumnValuePKcijRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE");
+bool realValueTravelsIntact(std::string_view, std::string_view, std::uint32_t) __asm__(
+    "__real__Z18ValueTravelsIntactSt17basic_string_viewIcSt11char_traitsIcEES2_j");
+void realAppendValue(std::string&, std::string_view, std::string_view) __asm__(
+    "__real__Z11AppendValueRNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt17basic_"
+    "string_viewIcS2_ES7_");
 std::string realMapColumnType(int, std::uint32_t,
                               std::uint32_t) __asm__("__real__Z13MapColumnTypeB5cxx11ijj");
 
@@ -50,8 +54,11 @@ wrapFetchRow(SourceConnection*,
              SourceResult&) __asm__("__wrap__ZN16SourceConnection8FetchRowER12SourceResult");
 void wrapExecute(TargetConnection*, const std::string&) __asm__(
     "__wrap__ZN16TargetConnection7ExecuteERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE");
-std::string wrapRenderColumnValue(const char*, int, std::uint32_t, const std::string&) __asm__(
-    "__wrap__Z17RenderColumnValuePKcijRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE");
+bool wrapValueTravelsIntact(std::string_view, std::string_view, std::uint32_t) __asm__(
+    "__wrap__Z18ValueTravelsIntactSt17basic_string_viewIcSt11char_traitsIcEES2_j");
+void wrapAppendValue(std::string&, std::string_view, std::string_view) __asm__(
+    "__wrap__Z11AppendValueRNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt17basic_"
+    "string_viewIcS2_ES7_");
 std::string wrapMapColumnType(int, std::uint32_t,
                               std::uint32_t) __asm__("__wrap__Z13MapColumnTypeB5cxx11ijj");
 
@@ -78,10 +85,18 @@ void wrapExecute(TargetConnection* self, const std::string& statement) {
     realExecute(self, statement);
 }
 
-std::string wrapRenderColumnValue(const char* raw, int typeCode, std::uint32_t length,
-                                  const std::string& oracleType) {
+// The row copy calls these two once for every value that is not NULL (it writes NULL itself).
+// Calls between functions of ValueRendering.cpp stay unwrapped: ld redirects only references
+// from other objects.
+bool wrapValueTravelsIntact(std::string_view value, std::string_view oracleType,
+                            std::uint32_t charsetNumber) {
+    PhaseTimer timer(Probes().valueCheck);
+    return realValueTravelsIntact(value, oracleType, charsetNumber);
+}
+
+void wrapAppendValue(std::string& out, std::string_view valueText, std::string_view oracleType) {
     PhaseTimer timer(Probes().render);
-    return realRenderColumnValue(raw, typeCode, length, oracleType);
+    realAppendValue(out, valueText, oracleType);
 }
 
 std::string wrapMapColumnType(int typeCode, std::uint32_t length, std::uint32_t charset) {
@@ -104,7 +119,8 @@ OwnWorkCost MeasureOwnWork(const std::string& table) {
     if (!result)
         return cost;
     // The same work as the copy does for a row between its field listing and its INSERT:
-    // the type text and the literal of every column, then the statement around them.
+    // the type text, the check and the literal of every column, then the statement around
+    // them.
     const std::string prefix = "INSERT INTO \"SYSTEM\".MEASUREMENTS VALUES(";
     std::string values;
     std::string statement;
@@ -114,9 +130,14 @@ OwnWorkCost MeasureOwnWork(const std::string& table) {
         values.clear();
         for (unsigned column = 0; column < row.fieldCount() && column < fields.size(); ++column) {
             const SourceField& field = fields[column];
-            values += realRenderColumnValue(
-                row[column], field.type, field.length,
-                realMapColumnType(field.type, field.length, field.charsetNumber));
+            const std::string oracleType =
+                realMapColumnType(field.type, field.length, field.charsetNumber);
+            if (row.isNull(column)) {
+                values += "NULL,";
+            } else if (const std::string_view value = row.value(column);
+                       realValueTravelsIntact(value, oracleType, field.charsetNumber)) {
+                realAppendValue(values, value, oracleType);
+            }
         }
         if (!values.empty())
             values.pop_back();

@@ -16,7 +16,8 @@ struct BenchProbes {
     BenchPhase listFields;   // SourceConnection::ListFields: one server round trip a row
     BenchPhase fetchField;   // SourceConnection::FetchField
     BenchPhase fetchRow;     // SourceConnection::FetchRow
-    BenchPhase render;       // RenderColumnValue, once a column
+    BenchPhase valueCheck;   // ValueTravelsIntact, once a value that is not NULL
+    BenchPhase render;       // AppendValue, once a value that is not NULL
     BenchPhase mapType;      // MapColumnType
     BenchPhase oracleInsert; // TargetConnection::Execute of an INSERT
     BenchPhase oracleCommit; // TargetConnection::Execute of COMMIT
@@ -45,7 +46,8 @@ private:
 };
 
 // The program's own work for every row of the table, measured apart from the run and
-// without the probes: type texts, literals and the INSERT statement around them.
+// without the probes: type texts, value checks, literals and the INSERT statement around
+// them.
 struct OwnWorkCost {
     std::int64_t rows = 0;
     std::chrono::nanoseconds time{0};

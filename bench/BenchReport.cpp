@@ -89,14 +89,16 @@ void WriteRowSplit(std::ostream& out, const BenchProbes& probes, std::int64_t ro
     };
     const std::chrono::nanoseconds listing = net(probes.listFields) + net(probes.fetchField);
     const std::chrono::nanoseconds fetch = net(probes.fetchRow);
-    const std::chrono::nanoseconds render = net(probes.render) + net(probes.mapType);
+    const std::chrono::nanoseconds render =
+        net(probes.valueCheck) + net(probes.render) + net(probes.mapType);
     const std::chrono::nanoseconds oracle =
         net(probes.oracleInsert) + net(probes.oracleCommit) + net(probes.oracleOther);
     const std::chrono::nanoseconds window = net(probes.window);
     std::int64_t allCalls = probes.listFields.calls + probes.fetchField.calls +
-                            probes.fetchRow.calls + probes.render.calls + probes.mapType.calls +
-                            probes.oracleInsert.calls + probes.oracleCommit.calls +
-                            probes.oracleOther.calls + probes.window.calls;
+                            probes.fetchRow.calls + probes.valueCheck.calls + probes.render.calls +
+                            probes.mapType.calls + probes.oracleInsert.calls +
+                            probes.oracleCommit.calls + probes.oracleOther.calls +
+                            probes.window.calls;
     std::chrono::nanoseconds rest =
         wall - clock * allCalls - listing - fetch - render - oracle - window;
     if (rest.count() < 0)
@@ -114,6 +116,7 @@ void WriteRowSplit(std::ostream& out, const BenchProbes& probes, std::int64_t ro
     out << "us_mysql_field_listing " << microseconds(listing, rows) << "\n";
     out << "us_mysql_fetch_row " << microseconds(fetch, rows) << "\n";
     out << "us_rendering " << microseconds(render, rows) << "\n";
+    out << "us_value_checks " << microseconds(net(probes.valueCheck), rows) << "\n";
     out << "us_oracle_insert " << microseconds(net(probes.oracleInsert), rows) << "\n";
     out << "us_oracle_commit " << microseconds(net(probes.oracleCommit), rows) << "\n";
     out << "us_oracle_other " << microseconds(net(probes.oracleOther), rows) << "\n";
@@ -124,6 +127,7 @@ void WriteRowSplit(std::ostream& out, const BenchProbes& probes, std::int64_t ro
                 ? 100.0 * static_cast<double>(own.count()) / static_cast<double>(wall.count())
                 : 0.0)
         << "\n";
+    out << "values_appended " << probes.render.calls << "\n";
     out << "window_calls " << probes.window.calls << "\n";
     out << "clock_pair_ns " << clock.count() << "\n";
 }
