@@ -1,7 +1,7 @@
 #include "CAboutDlg.h"
 
-#include "DesktopOpener.h"
 #include "TabwrightBuildOptions.h"
+#include "app/DesktopOpener.h"
 
 #include <QColor>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "CTabwrightApp.h"
 
-#include "CTabwrightDlg.h"
 #include "TabwrightBuildOptions.h"
+#include "app/CTabwrightDlg.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "CheckListAccessible.h"
 
-#include "CheckListWidget.h"
+#include "app/CheckListWidget.h"
 
 #include <QPersistentModelIndex>
 #include <QPointer>

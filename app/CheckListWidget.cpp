@@ -1,6 +1,6 @@
 #include "CheckListWidget.h"
 
-#include "CheckListAccessible.h"
+#include "app/CheckListAccessible.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExtentListWidget.h"
+#include "app/ExtentListWidget.h"
 
 // A list with a check mark on every item. A click on a check mark toggles it at once, before
 // the list's own selection handling, so whoever follows the selection sees the new mark; the

@@ -1,4 +1,4 @@
-#include "CTabwrightApp.h"
+#include "app/CTabwrightApp.h"
 
 #include <QApplication>
 

@@ -5,13 +5,13 @@
 //
 // The MySQL and then the Oracle password are read from standard input, one a line.
 
-#include "BenchProbes.h"
-#include "BenchReport.h"
-#include "ConversionEngine.h"
-#include "ConversionRun.h"
-#include "SourceConnection.h"
-#include "TargetConnection.h"
-#include "TimingWindow.h"
+#include "bench/BenchProbes.h"
+#include "bench/BenchReport.h"
+#include "bench/TimingWindow.h"
+#include "convert/ConversionEngine.h"
+#include "convert/ConversionRun.h"
+#include "source/SourceConnection.h"
+#include "target/TargetConnection.h"
 
 #include <sys/resource.h>
 

@@ -4,8 +4,8 @@
 
 #include "BenchProbes.h"
 
-#include "SourceConnection.h"
-#include "TargetConnection.h"
+#include "source/SourceConnection.h"
+#include "target/TargetConnection.h"
 
 #include <cstdint>
 #include <optional>

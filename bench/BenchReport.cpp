@@ -1,6 +1,6 @@
 #include "BenchReport.h"
 
-#include "SourceConnection.h"
+#include "source/SourceConnection.h"
 
 #include <malloc.h>
 

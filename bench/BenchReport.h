@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BenchProbes.h"
+#include "bench/BenchProbes.h"
 
 #include <chrono>
 #include <cstdint>

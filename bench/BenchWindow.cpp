@@ -7,13 +7,13 @@
 // The MySQL and then the Oracle password are read from standard input, one a line. Message
 // boxes are answered with OK at once, so every stall measured is one outside a modal box.
 
-#include "BenchProbes.h"
-#include "BenchReport.h"
-#include "CTabwrightDlg.h"
-#include "ConversionEngine.h"
-#include "ConversionRun.h"
-#include "MessageDialog.h"
-#include "TimingWindow.h"
+#include "app/CTabwrightDlg.h"
+#include "app/MessageDialog.h"
+#include "bench/BenchProbes.h"
+#include "bench/BenchReport.h"
+#include "bench/TimingWindow.h"
+#include "convert/ConversionEngine.h"
+#include "convert/ConversionRun.h"
 
 #include <QAbstractButton>
 #include <QApplication>

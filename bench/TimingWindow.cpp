@@ -1,6 +1,6 @@
 #include "TimingWindow.h"
 
-#include "BenchProbes.h"
+#include "bench/BenchProbes.h"
 
 void TimingWindow::ShowMessage(const std::string& text, MessageIcon icon) {
     messages.push_back(text);

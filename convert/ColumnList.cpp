@@ -1,9 +1,9 @@
-#include "ConversionEngine.h"
+#include "convert/ConversionEngine.h"
 
-#include "ColumnTypeMapping.h"
-#include "ConversionRun.h"
-#include "OracleNames.h"
-#include "SourceConnection.h"
+#include "convert/ColumnTypeMapping.h"
+#include "convert/ConversionRun.h"
+#include "convert/OracleNames.h"
+#include "source/SourceConnection.h"
 
 std::string BuildColumnList(ConversionWindow& window, const std::string& tableName) {
     ConversionRun& run = TheConversionRun();

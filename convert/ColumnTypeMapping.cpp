@@ -1,6 +1,6 @@
 #include "ColumnTypeMapping.h"
 
-#include "SourceConnection.h"
+#include "source/SourceConnection.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "ConversionEngine.h"
 
-#include "ConversionRun.h"
-#include "OracleNames.h"
+#include "convert/ConversionRun.h"
+#include "convert/OracleNames.h"
 
 #include <algorithm>
 

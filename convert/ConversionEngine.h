@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConversionWindow.h"
+#include "convert/ConversionWindow.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 #include "KeyClause.h"
 
-#include "ConversionEngine.h"
-#include "OracleNames.h"
+#include "convert/ConversionEngine.h"
+#include "convert/OracleNames.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SourceConnection.h"
+#include "source/SourceConnection.h"
 
 #include <functional>
 #include <optional>

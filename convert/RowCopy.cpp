@@ -1,11 +1,11 @@
-#include "ConversionEngine.h"
+#include "convert/ConversionEngine.h"
 
-#include "ColumnTypeMapping.h"
-#include "ConversionRun.h"
-#include "OracleNames.h"
-#include "SourceConnection.h"
-#include "TargetConnection.h"
-#include "ValueRendering.h"
+#include "convert/ColumnTypeMapping.h"
+#include "convert/ConversionRun.h"
+#include "convert/OracleNames.h"
+#include "convert/ValueRendering.h"
+#include "source/SourceConnection.h"
+#include "target/TargetConnection.h"
 
 #include <algorithm>
 #include <cstdint>

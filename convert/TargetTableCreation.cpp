@@ -1,9 +1,9 @@
-#include "ConversionEngine.h"
+#include "convert/ConversionEngine.h"
 
-#include "ConversionRun.h"
-#include "OracleNames.h"
-#include "TargetConnection.h"
-#include "ValueRendering.h"
+#include "convert/ConversionRun.h"
+#include "convert/OracleNames.h"
+#include "convert/ValueRendering.h"
+#include "target/TargetConnection.h"
 
 namespace {
 

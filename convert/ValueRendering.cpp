@@ -1,7 +1,7 @@
 #include "ValueRendering.h"
 
-#include "OracleNames.h"
-#include "SourceConnection.h"
+#include "convert/OracleNames.h"
+#include "source/SourceConnection.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "SourceConnection.h"
 
-#include "ClearTextGuard.h"
+#include "source/ClearTextGuard.h"
 
 #include <mysql.h>
 

@@ -1,6 +1,6 @@
 #include "OciLibrary.h"
 
-#include "SharedLibrary.h"
+#include "target/SharedLibrary.h"
 
 #include <cstdlib>
 #include <memory>

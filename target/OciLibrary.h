@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OciApi.h"
+#include "target/OciApi.h"
 
 #include <string>
 

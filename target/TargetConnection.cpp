@@ -1,6 +1,6 @@
 #include "TargetConnection.h"
 
-#include "OciLibrary.h"
+#include "target/OciLibrary.h"
 
 #include <cstdio>
 #include <new>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TargetError.h"
+#include "target/TargetError.h"
 
 #include <memory>
 #include <mutex>

@@ -1,10 +1,10 @@
 // The About box: its texts, colours, layout, the hand cursor over the three links and nowhere
 // else, where each link leads, and the keys that close it.
 
-#include "CAboutDlg.h"
-#include "DesktopOpener.h"
-#include "GrabbedInk.h"
 #include "TabwrightBuildOptions.h"
+#include "app/CAboutDlg.h"
+#include "app/DesktopOpener.h"
+#include "tests/support/GrabbedInk.h"
 
 #include <QLabel>
 #include <QPushButton>

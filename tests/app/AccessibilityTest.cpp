@@ -1,9 +1,9 @@
 // The window as assistive technology sees and uses it, through Qt's accessibility interfaces:
 // labels that show values, and the actions of Select All and of the table items.
 
-#include "CheckListWidget.h"
-#include "ConversionRun.h"
-#include "WindowDriver.h"
+#include "app/CheckListWidget.h"
+#include "convert/ConversionRun.h"
+#include "tests/app/WindowDriver.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -3,10 +3,10 @@
 // the rows of the watched table are being copied presses Esc and answers Yes. Everything the
 // window shows or opens is printed on stdout.
 
-#include "CTabwrightDlg.h"
-#include "CheckListWidget.h"
-#include "DesktopOpener.h"
-#include "MessageDialog.h"
+#include "app/CTabwrightDlg.h"
+#include "app/CheckListWidget.h"
+#include "app/DesktopOpener.h"
+#include "app/MessageDialog.h"
 
 #include <QApplication>
 #include <QLineEdit>

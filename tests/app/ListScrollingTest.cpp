@@ -1,9 +1,9 @@
 // The two lists of the selection page through database changes: whatever the list held before,
 // its scroll bars settle on the new names at once, in the real window, without a server.
 
-#include "CheckListWidget.h"
-#include "ExtentListWidget.h"
-#include "WindowDriver.h"
+#include "app/CheckListWidget.h"
+#include "app/ExtentListWidget.h"
+#include "tests/app/WindowDriver.h"
 
 #include <QApplication>
 #include <QLabel>

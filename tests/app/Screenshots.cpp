@@ -3,10 +3,10 @@
 // is started with (offscreen works). The lists are filled with sample names; no server is needed.
 //   app_screenshots <folder>
 
-#include "CAboutDlg.h"
-#include "CTabwrightDlg.h"
-#include "CheckListWidget.h"
-#include "MessageDialog.h"
+#include "app/CAboutDlg.h"
+#include "app/CTabwrightDlg.h"
+#include "app/CheckListWidget.h"
+#include "app/MessageDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The main window against the test MariaDB and the Oracle simulator: Next and its failures,
 // Back, the selection page, and a conversion from end to end in the real window.
 
-#include "CheckListWidget.h"
-#include "ConversionRun.h"
-#include "OracleSimState.h"
-#include "TestMariaDb.h"
-#include "WindowDriver.h"
+#include "app/CheckListWidget.h"
+#include "convert/ConversionRun.h"
+#include "tests/app/WindowDriver.h"
+#include "tests/support/TestMariaDb.h"
+#include "tools/oracle-sim/OracleSimState.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CTabwrightDlg.h"
-#include "DesktopOpener.h"
-#include "ExtentListWidget.h"
-#include "MessageDialog.h"
+#include "app/CTabwrightDlg.h"
+#include "app/DesktopOpener.h"
+#include "app/ExtentListWidget.h"
+#include "app/MessageDialog.h"
 
 #include <QList>
 #include <QListWidget>

@@ -1,12 +1,12 @@
 // The main window without any server: start-up state, pages, layout, look, keys, exit, help,
 // the check list's mouse rule, and window calls made from another thread.
 
-#include "CheckListWidget.h"
-#include "ConversionRun.h"
-#include "GrabbedInk.h"
-#include "ImageButton.h"
 #include "TabwrightBuildOptions.h"
-#include "WindowDriver.h"
+#include "app/CheckListWidget.h"
+#include "app/ImageButton.h"
+#include "convert/ConversionRun.h"
+#include "tests/app/WindowDriver.h"
+#include "tests/support/GrabbedInk.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ColumnTypeMapping.h"
+#include "convert/ColumnTypeMapping.h"
 
 #include <gtest/gtest.h>
 

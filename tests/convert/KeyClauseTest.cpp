@@ -1,5 +1,5 @@
-#include "KeyClause.h"
-#include "OracleNames.h"
+#include "convert/KeyClause.h"
+#include "convert/OracleNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "OracleNames.h"
-#include "Utf8Check.h"
+#include "convert/OracleNames.h"
+#include "tests/convert/Utf8Check.h"
 
 #include <gtest/gtest.h>
 

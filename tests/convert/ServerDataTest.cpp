@@ -1,12 +1,12 @@
 // The pure functions fed with what a real MariaDB server reports: the key flags of its field
 // lists and the entries of its rows.
-#include "ColumnTypeMapping.h"
-#include "ConversionEngine.h"
-#include "OracleLiteral.h"
-#include "OracleNames.h"
-#include "SourceConnection.h"
-#include "TestMariaDb.h"
-#include "ValueRendering.h"
+#include "convert/ColumnTypeMapping.h"
+#include "convert/ConversionEngine.h"
+#include "convert/OracleNames.h"
+#include "convert/ValueRendering.h"
+#include "source/SourceConnection.h"
+#include "tests/convert/OracleLiteral.h"
+#include "tests/support/TestMariaDb.h"
 
 #include <gtest/gtest.h>
 

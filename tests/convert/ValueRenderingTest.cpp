@@ -1,6 +1,6 @@
-#include "ValueRendering.h"
-#include "ColumnTypeMapping.h"
-#include "OracleLiteral.h"
+#include "convert/ValueRendering.h"
+#include "convert/ColumnTypeMapping.h"
+#include "tests/convert/OracleLiteral.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 // The MySQL password and then the Oracle password are read from standard input, one a line,
 // so that neither shows in the process list or the environment.
 
-#include "ConsoleWindow.h"
-#include "ConversionEngine.h"
-#include "ConversionRun.h"
-#include "SourceConnection.h"
-#include "TargetConnection.h"
+#include "convert/ConversionEngine.h"
+#include "convert/ConversionRun.h"
+#include "source/SourceConnection.h"
+#include "target/TargetConnection.h"
+#include "tests/engine/ConsoleWindow.h"
 
 #include <algorithm>
 #include <iostream>

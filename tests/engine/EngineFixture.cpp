@@ -1,11 +1,11 @@
 #include "EngineFixture.h"
 
-#include "ConversionEngine.h"
-#include "ConversionRun.h"
-#include "OracleSimState.h"
-#include "SourceConnection.h"
-#include "TargetConnection.h"
-#include "TestMariaDb.h"
+#include "convert/ConversionEngine.h"
+#include "convert/ConversionRun.h"
+#include "source/SourceConnection.h"
+#include "target/TargetConnection.h"
+#include "tests/support/TestMariaDb.h"
+#include "tools/oracle-sim/OracleSimState.h"
 
 #include <gtest/gtest.h>
 

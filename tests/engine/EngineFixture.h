@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConsoleWindow.h"
-#include "OracleSimState.h"
+#include "tests/engine/ConsoleWindow.h"
+#include "tools/oracle-sim/OracleSimState.h"
 
 #include <gtest/gtest.h>
 

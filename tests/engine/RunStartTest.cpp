@@ -1,6 +1,6 @@
-#include "ConsoleWindow.h"
-#include "ConversionEngine.h"
-#include "ConversionRun.h"
+#include "convert/ConversionEngine.h"
+#include "convert/ConversionRun.h"
+#include "tests/engine/ConsoleWindow.h"
 
 #include <gtest/gtest.h>
 

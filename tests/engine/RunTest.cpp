@@ -1,6 +1,6 @@
-#include "ConversionEngine.h"
-#include "ConversionRun.h"
-#include "EngineFixture.h"
+#include "convert/ConversionEngine.h"
+#include "convert/ConversionRun.h"
+#include "tests/engine/EngineFixture.h"
 
 #include <gtest/gtest.h>
 

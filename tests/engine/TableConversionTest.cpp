@@ -1,9 +1,9 @@
-#include "ConversionEngine.h"
-#include "ConversionRun.h"
-#include "EngineFixture.h"
-#include "OracleNames.h"
-#include "SourceConnection.h"
-#include "TestMariaDb.h"
+#include "convert/ConversionEngine.h"
+#include "convert/ConversionRun.h"
+#include "convert/OracleNames.h"
+#include "source/SourceConnection.h"
+#include "tests/engine/EngineFixture.h"
+#include "tests/support/TestMariaDb.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

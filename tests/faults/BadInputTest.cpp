@@ -3,16 +3,16 @@
 // too long for an Oracle literal. Each run ends in bounded time, keeps what it committed and
 // says truthfully what it converted.
 
-#include "ConversionRun.h"
-#include "FaultFixture.h"
-#include "OracleNames.h"
-#include "SourceConnection.h"
-#include "TestMariaDb.h"
+#include "convert/ConversionRun.h"
+#include "convert/OracleNames.h"
+#include "source/SourceConnection.h"
+#include "tests/faults/FaultFixture.h"
+#include "tests/support/TestMariaDb.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "SqlParser.h"
+#include "tools/oracle-sim/SqlParser.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 #include "FaultFixture.h"
 
-#include "ConversionEngine.h"
+#include "convert/ConversionEngine.h"
 
 #include <condition_variable>
 #include <cstdio>

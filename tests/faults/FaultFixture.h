@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 
 #include <chrono>
 #include <functional>

@@ -2,9 +2,9 @@
 // Long texts arrive whole; a failure that repeats row after row is shown once and summed up
 // at the end of the table, so a run over such a table ends by itself.
 
-#include "FaultFixture.h"
-#include "OracleNames.h"
-#include "TestMariaDb.h"
+#include "convert/OracleNames.h"
+#include "tests/faults/FaultFixture.h"
+#include "tests/support/TestMariaDb.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // in what Oracle is sent. The conversion driver is run as a separate process with known
 // passwords on its standard input, and everything it shows or leaves behind is searched.
 
-#include "EngineFixture.h"
-#include "OracleSimState.h"
-#include "TestMariaDb.h"
+#include "tests/engine/EngineFixture.h"
+#include "tests/support/TestMariaDb.h"
+#include "tools/oracle-sim/OracleSimState.h"
 
 #include <gtest/gtest.h>
 

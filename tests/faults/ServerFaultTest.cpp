@@ -2,10 +2,10 @@
 // Oracle side losing its session in the middle of a run. Each run must end in bounded time
 // with what was committed kept and a completion message that tells what happened.
 
-#include "FaultFixture.h"
-#include "OracleSimState.h"
-#include "SourceConnection.h"
-#include "TestMariaDb.h"
+#include "source/SourceConnection.h"
+#include "tests/faults/FaultFixture.h"
+#include "tests/support/TestMariaDb.h"
+#include "tools/oracle-sim/OracleSimState.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // UTF-8 (for a valid UTF-8 input), at most 30 bytes, free of double quotes and already
 // upper case; a table name is at most 30 bytes and valid UTF-8 likewise; the key clause
 // names only columns under the very names the column list gives them.
-#include "KeyClause.h"
-#include "OracleNames.h"
-#include "Utf8Check.h"
+#include "convert/KeyClause.h"
+#include "convert/OracleNames.h"
+#include "tests/convert/Utf8Check.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Property: every literal, read back as Oracle reads a text literal, gives exactly the bytes
 // of the value (up to its first zero byte, as the row hands them over); a BIT value gives
 // the hexadecimal text of all its bytes; SQL NULL gives the bare word NULL.
-#include "ColumnTypeMapping.h"
-#include "OracleLiteral.h"
-#include "ValueRendering.h"
+#include "convert/ColumnTypeMapping.h"
+#include "convert/ValueRendering.h"
+#include "tests/convert/OracleLiteral.h"
 
 #include <cstdint>
 #include <cstdlib>

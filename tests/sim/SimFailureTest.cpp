@@ -1,6 +1,6 @@
-#include "SimFixture.h"
+#include "tests/sim/SimFixture.h"
 
-#include "SqliteDb.h"
+#include "tools/oracle-sim/SqliteDb.h"
 
 #include <algorithm>
 #include <set>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "OracleSimState.h"
-#include "SimClient.h"
+#include "tests/sim/SimClient.h"
+#include "tools/oracle-sim/OracleSimState.h"
 
 #include <gtest/gtest.h>
 

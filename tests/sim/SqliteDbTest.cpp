@@ -1,5 +1,5 @@
-#include "SqliteDb.h"
-#include "StateSchema.h"
+#include "tools/oracle-sim/SqliteDb.h"
+#include "tools/oracle-sim/StateSchema.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SourceConnection.h"
+#include "source/SourceConnection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "SourceConnection.h"
-#include "TestMariaDb.h"
+#include "source/SourceConnection.h"
+#include "tests/support/TestMariaDb.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "OciLibrary.h"
-#include "OracleSimState.h"
-#include "TargetConnection.h"
+#include "target/OciLibrary.h"
+#include "target/TargetConnection.h"
+#include "tools/oracle-sim/OracleSimState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "OracleSimState.h"
-#include "TargetConnection.h"
+#include "target/TargetConnection.h"
+#include "tools/oracle-sim/OracleSimState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "OciLibrary.h"
-#include "TargetConnection.h"
+#include "target/OciLibrary.h"
+#include "target/TargetConnection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TargetConnection.h"
+#include "target/TargetConnection.h"
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,11 @@
 // login and password, Oracle service name, user name and password (passwords never travel on
 // a command line).
 
-#include "CTabwrightApp.h"
-#include "CTabwrightDlg.h"
-#include "CheckListWidget.h"
-#include "ConversionRun.h"
-#include "DesktopOpener.h"
+#include "app/CTabwrightApp.h"
+#include "app/CTabwrightDlg.h"
+#include "app/CheckListWidget.h"
+#include "app/DesktopOpener.h"
+#include "convert/ConversionRun.h"
 
 #include <QAbstractButton>
 #include <QApplication>

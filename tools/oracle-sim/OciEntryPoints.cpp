@@ -1,6 +1,6 @@
 // The client library's entry points, as the program's OCI layer calls them. Our own
 // declarations, written from Oracle's public documentation of the call interface.
-#include "SimSession.h"
+#include "tools/oracle-sim/SimSession.h"
 
 #include <atomic>
 #include <cstdint>

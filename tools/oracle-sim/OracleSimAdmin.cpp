@@ -1,6 +1,6 @@
 // oracle-sim-admin: sets up and reads an Oracle simulator state file from scripts.
 // Passwords and statements are read from standard input, never from the arguments.
-#include "OracleSimState.h"
+#include "tools/oracle-sim/OracleSimState.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -1,8 +1,8 @@
 #include "OracleSimState.h"
 
-#include "SimSession.h"
-#include "SqliteDb.h"
-#include "StateSchema.h"
+#include "tools/oracle-sim/SimSession.h"
+#include "tools/oracle-sim/SqliteDb.h"
+#include "tools/oracle-sim/StateSchema.h"
 
 #include <cstdio>
 #include <stdexcept>

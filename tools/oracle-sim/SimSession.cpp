@@ -1,8 +1,8 @@
 #include "SimSession.h"
 
-#include "OciConstants.h"
+#include "tools/oracle-sim/OciConstants.h"
 
-#include "StateSchema.h"
+#include "tools/oracle-sim/StateSchema.h"
 
 #include <unistd.h>
 

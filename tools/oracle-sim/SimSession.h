@@ -1,10 +1,10 @@
 #pragma once
 
-#include "OraError.h"
-#include "OraMessages.h"
-#include "SqlParser.h"
-#include "SqliteDb.h"
-#include "StateSchema.h"
+#include "tools/oracle-sim/OraError.h"
+#include "tools/oracle-sim/OraMessages.h"
+#include "tools/oracle-sim/SqlParser.h"
+#include "tools/oracle-sim/SqliteDb.h"
+#include "tools/oracle-sim/StateSchema.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OraError.h"
+#include "tools/oracle-sim/OraError.h"
 
 #include <string>
 #include <vector>

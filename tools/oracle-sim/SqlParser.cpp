@@ -1,6 +1,6 @@
 #include "SqlParser.h"
 
-#include "OciConstants.h"
+#include "tools/oracle-sim/OciConstants.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SqlLexer.h"
-#include "SqlStatement.h"
+#include "tools/oracle-sim/SqlLexer.h"
+#include "tools/oracle-sim/SqlStatement.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SqliteDb.h"
+#include "tools/oracle-sim/SqliteDb.h"
 
 #include <functional>
 #include <map>
