@@ -1,4 +1,4 @@
-#include "convert/ConversionEngine.h"
+#include "ColumnList.h"
 
 #include "convert/ColumnTypeMapping.h"
 #include "convert/ConversionRun.h"

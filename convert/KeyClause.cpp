@@ -1,6 +1,5 @@
 #include "KeyClause.h"
 
-#include "convert/ConversionEngine.h"
 #include "convert/OracleNames.h"
 
 namespace {

@@ -1,8 +1,9 @@
-#include "convert/ConversionEngine.h"
+#include "RowCopy.h"
 
 #include "convert/ColumnTypeMapping.h"
 #include "convert/ConversionRun.h"
 #include "convert/OracleNames.h"
+#include "convert/RunMessages.h"
 #include "convert/ValueRendering.h"
 #include "source/SourceConnection.h"
 #include "target/TargetConnection.h"

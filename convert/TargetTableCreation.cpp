@@ -1,7 +1,8 @@
-#include "convert/ConversionEngine.h"
+#include "TargetTableCreation.h"
 
 #include "convert/ConversionRun.h"
 #include "convert/OracleNames.h"
+#include "convert/RowCopy.h"
 #include "convert/ValueRendering.h"
 #include "target/TargetConnection.h"
 

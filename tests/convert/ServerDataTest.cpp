@@ -1,7 +1,7 @@
 // The pure functions fed with what a real MariaDB server reports: the key flags of its field
 // lists and the entries of its rows.
 #include "convert/ColumnTypeMapping.h"
-#include "convert/ConversionEngine.h"
+#include "convert/KeyClause.h"
 #include "convert/OracleNames.h"
 #include "convert/ValueRendering.h"
 #include "source/SourceConnection.h"

@@ -1,5 +1,6 @@
 #include "convert/ConversionEngine.h"
 #include "convert/ConversionRun.h"
+#include "convert/RunMessages.h"
 #include "tests/engine/ConsoleWindow.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "FaultFixture.h"
 
-#include "convert/ConversionEngine.h"
+#include "convert/RunMessages.h"
 
 #include <condition_variable>
 #include <cstdio>

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "convert/ConversionWindow.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TableOutcome;
+
+// "<tablesStarted> of <tablesCheckedText> Table(s) are converted."
+std::string ProgressText(int tablesStarted);
+
+// What the run's end reports: success only when every checked table was converted and no
+// Stop cut the run short.
+struct CompletionMessage {
+    std::string text;
+    MessageIcon icon = MessageIcon::Information;
+};
+CompletionMessage MakeCompletionMessage(int tablesChecked, int tablesConverted, int tablesFailed,
+                                        std::int64_t rowsNotCopied, bool stoppedEarly);
+
+// One line per checked table: MySQL name, Oracle name, rows read, copied and not copied, and
+// what became of it. Tables the run never took up (after Stop) are listed as such.
+std::string CompletionDetails(const std::vector<TableOutcome>& outcomes,
+                              const std::vector<std::string>& notTakenUp);
