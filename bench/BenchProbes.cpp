@@ -37,9 +37,9 @@ void realExecute(TargetConnection*, const std::string&) __asm__(
     "__real__ZN16TargetConnection7ExecuteERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE");
 bool realValueTravelsIntact(std::string_view, std::string_view, std::uint32_t) __asm__(
     "__real__Z18ValueTravelsIntactSt17basic_string_viewIcSt11char_traitsIcEES2_j");
-void realAppendValue(std::string&, std::string_view, std::string_view) __asm__(
-    "__real__Z11AppendValueRNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt17basic_"
-    "string_viewIcS2_ES7_");
+void realRenderColumnValue(std::string&, std::optional<std::string_view>, std::string_view) __asm__(
+    "__real__Z17RenderColumnValueRNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt8optional"
+    "ISt17basic_string_viewIcS2_EES8_");
 std::string realMapColumnType(int, std::uint32_t,
                               std::uint32_t) __asm__("__real__Z13MapColumnTypeB5cxx11ijj");
 
@@ -56,9 +56,9 @@ void wrapExecute(TargetConnection*, const std::string&) __asm__(
     "__wrap__ZN16TargetConnection7ExecuteERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE");
 bool wrapValueTravelsIntact(std::string_view, std::string_view, std::uint32_t) __asm__(
     "__wrap__Z18ValueTravelsIntactSt17basic_string_viewIcSt11char_traitsIcEES2_j");
-void wrapAppendValue(std::string&, std::string_view, std::string_view) __asm__(
-    "__wrap__Z11AppendValueRNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt17basic_"
-    "string_viewIcS2_ES7_");
+void wrapRenderColumnValue(std::string&, std::optional<std::string_view>, std::string_view) __asm__(
+    "__wrap__Z17RenderColumnValueRNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt8optional"
+    "ISt17basic_string_viewIcS2_EES8_");
 std::string wrapMapColumnType(int, std::uint32_t,
                               std::uint32_t) __asm__("__wrap__Z13MapColumnTypeB5cxx11ijj");
 
@@ -85,18 +85,19 @@ void wrapExecute(TargetConnection* self, const std::string& statement) {
     realExecute(self, statement);
 }
 
-// The row copy calls these two once for every value that is not NULL (it writes NULL itself).
-// Calls between functions of ValueRendering.cpp stay unwrapped: ld redirects only references
-// from other objects.
+// The row copy checks every value that is not NULL and renders every value. Calls between
+// functions of ValueRendering.cpp stay unwrapped: ld redirects only references from other
+// objects.
 bool wrapValueTravelsIntact(std::string_view value, std::string_view oracleType,
                             std::uint32_t charsetNumber) {
     PhaseTimer timer(Probes().valueCheck);
     return realValueTravelsIntact(value, oracleType, charsetNumber);
 }
 
-void wrapAppendValue(std::string& out, std::string_view valueText, std::string_view oracleType) {
+void wrapRenderColumnValue(std::string& out, std::optional<std::string_view> value,
+                           std::string_view oracleType) {
     PhaseTimer timer(Probes().render);
-    realAppendValue(out, valueText, oracleType);
+    realRenderColumnValue(out, value, oracleType);
 }
 
 std::string wrapMapColumnType(int typeCode, std::uint32_t length, std::uint32_t charset) {
@@ -132,12 +133,11 @@ OwnWorkCost MeasureOwnWork(const std::string& table) {
             const SourceField& field = fields[column];
             const std::string oracleType =
                 realMapColumnType(field.type, field.length, field.charsetNumber);
-            if (row.isNull(column)) {
-                values += "NULL,";
-            } else if (const std::string_view value = row.value(column);
-                       realValueTravelsIntact(value, oracleType, field.charsetNumber)) {
-                realAppendValue(values, value, oracleType);
-            }
+            std::optional<std::string_view> value;
+            if (!row.isNull(column))
+                value = row.value(column);
+            if (!value || realValueTravelsIntact(*value, oracleType, field.charsetNumber))
+                realRenderColumnValue(values, value, oracleType);
         }
         if (!values.empty())
             values.pop_back();

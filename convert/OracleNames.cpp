@@ -225,12 +225,6 @@ void UpperCaseUtf8InPlace(std::string& text) {
     }
 }
 
-std::string UpperCaseUtf8(std::string_view text) {
-    std::string result(text);
-    UpperCaseUtf8InPlace(result);
-    return result;
-}
-
 std::string OracleColumnName(std::string_view originalName) {
     const std::string_view trimmed = TrimWhiteSpace(originalName);
     std::string name;

@@ -38,5 +38,4 @@ bool IsValidUtf8(std::string_view text);
 // UTF-8 text upper-cased: ASCII, Latin-1, Latin Extended-A and Additional, Greek, Cyrillic
 // and Armenian letters. A letter whose capital has another byte length is left alone, so the
 // byte length never changes; anything that is not a valid sequence passes unchanged.
-std::string UpperCaseUtf8(std::string_view text);
 void UpperCaseUtf8InPlace(std::string& text);

@@ -71,15 +71,14 @@ RowRendering renderRow(SourceConnection& source, const std::string& table, const
             break;
         }
         const std::string& oracleType = oracleTypeOf(types[column], *field);
-        if (row.isNull(column)) {
-            values += "NULL,";
-        } else if (const std::string_view value = row.value(column);
-                   ValueTravelsIntact(value, oracleType, field->charsetNumber)) {
-            AppendValue(values, value, oracleType);
-        } else {
+        std::optional<std::string_view> value;
+        if (!row.isNull(column))
+            value = row.value(column);
+        if (value && !ValueTravelsIntact(*value, oracleType, field->charsetNumber)) {
             rendering = RowRendering::Untravelable;
             break;
         }
+        RenderColumnValue(values, value, oracleType);
     }
     source.FreeResult(*fields);
     if (rendering == RowRendering::Rendered && !values.empty())

@@ -87,15 +87,16 @@ bool ValueTravelsIntact(std::string_view value, std::string_view oracleType,
     return charsetNumber != kBinaryCharsetNumber || IsValidUtf8(value);
 }
 
-std::size_t ValueByteCount(const char* rawValue, int typeCode, std::uint32_t fieldLength) {
-    if (rawValue == nullptr)
-        return 0;
-    if (typeCode == SourceType::Bit)
-        return (static_cast<std::size_t>(fieldLength) + 7) / 8;
-    return std::strlen(rawValue);
+void RenderColumnValue(std::string& out, std::optional<std::string_view> value,
+                       std::string_view oracleType) {
+    if (!value) {
+        out.append("NULL,");
+        return;
+    }
+    RenderValue(out, *value, oracleType);
 }
 
-void AppendValue(std::string& out, std::string_view valueText, std::string_view oracleType) {
+void RenderValue(std::string& out, std::string_view valueText, std::string_view oracleType) {
     if (oracleType == "CLOB" && valueText.size() > kLiteralBytes) {
         appendClobPieces(out, valueText);
         out.push_back(',');
@@ -114,34 +115,6 @@ void AppendValue(std::string& out, std::string_view valueText, std::string_view 
     out.append("',");
 }
 
-void AppendColumnValue(std::string& out, const char* rawValue, int typeCode,
-                       std::uint32_t fieldLength, std::string_view oracleType) {
-    if (rawValue == nullptr) {
-        out.append("NULL,");
-        return;
-    }
-    // A BIT value is binary: all its bytes count, zero bytes included.
-    const std::size_t byteCount = isRawType(oracleType)
-                                      ? ValueByteCount(rawValue, typeCode, fieldLength)
-                                      : std::strlen(rawValue);
-    AppendValue(out, std::string_view(rawValue, byteCount), oracleType);
-}
-
-std::string RenderColumnValue(const char* rawValue, int typeCode, std::uint32_t fieldLength,
-                              const std::string& oracleType) {
-    std::string literal;
-    AppendColumnValue(literal, rawValue, typeCode, fieldLength, oracleType);
-    return literal;
-}
-
-std::string RenderValue(std::string_view valueText, const std::string& oracleType) {
-    std::string literal;
-    AppendValue(literal, valueText, oracleType);
-    return literal;
-}
-
-std::string DoubleQuotes(std::string_view text) {
-    std::string result;
-    appendDoubledQuotes(result, text, 0);
-    return result;
+void DoubleQuotes(std::string& out, std::string_view text) {
+    appendDoubledQuotes(out, text, 0);
 }

@@ -10,6 +10,12 @@
 
 namespace {
 
+// The table creation upper-cases in place; the checks want the result as a value.
+std::string upperCased(std::string text) {
+    UpperCaseUtf8InPlace(text);
+    return text;
+}
+
 constexpr std::uint32_t PK = kPrimaryKeyFlag;
 constexpr std::uint32_t UNI = kUniqueKeyFlag;
 constexpr std::uint32_t MUL = kMultipleKeyFlag;
@@ -129,7 +135,7 @@ TEST(KeyClauseNamesTest, EveryKeyColumnIsAColumnOfTheList) {
     for (const SourceField& field : fields)
         columnNames.push_back(OracleColumnName(field.originalName));
 
-    const std::string clause = UpperCaseUtf8(KeyClauseForFields(fields));
+    const std::string clause = upperCased(KeyClauseForFields(fields));
     std::size_t written = 0;
     for (std::size_t open = clause.find('"'); open != std::string::npos;
          open = clause.find('"', clause.find('"', open + 1) + 1)) {

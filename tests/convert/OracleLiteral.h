@@ -1,9 +1,29 @@
 #pragma once
 
+#include "convert/ValueRendering.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The rendering operations, which append to a statement, as texts of their own.
+inline std::string RenderedColumnValue(std::optional<std::string_view> value,
+                                       std::string_view oracleType) {
+    std::string literal;
+    RenderColumnValue(literal, value, oracleType);
+    return literal;
+}
+inline std::string RenderedValue(std::string_view value, std::string_view oracleType) {
+    std::string literal;
+    RenderValue(literal, value, oracleType);
+    return literal;
+}
+inline std::string DoubledQuotes(std::string_view text) {
+    std::string doubled;
+    DoubleQuotes(doubled, text);
+    return doubled;
+}
 
 // Reads one VALUES entry back as Oracle reads it: a text literal between single quotes in
 // which two single quotes stand for one, followed by the comma that separates entries.

@@ -8,6 +8,12 @@
 
 namespace {
 
+// The table creation upper-cases in place; the checks want the result as a value.
+std::string upperCased(std::string text) {
+    UpperCaseUtf8InPlace(text);
+    return text;
+}
+
 struct NameCase {
     const char* name;
     std::string input;
@@ -123,10 +129,10 @@ TEST(UpperCaseUtf8Test, KeepsLengthAndIsStableOnEveryCodePoint) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
         const std::string text = EncodeUtf8(c);
-        const std::string upper = UpperCaseUtf8(text);
+        const std::string upper = upperCased(text);
         ASSERT_EQ(upper.size(), text.size()) << "U+" << std::hex << static_cast<unsigned>(c);
         ASSERT_TRUE(IsValidUtf8(upper)) << "U+" << std::hex << static_cast<unsigned>(c);
-        ASSERT_EQ(UpperCaseUtf8(upper), upper) << "U+" << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(upperCased(upper), upper) << "U+" << std::hex << static_cast<unsigned>(c);
     }
 }
 
@@ -146,7 +152,7 @@ TEST(UpperCaseUtf8Test, LeavesInvalidBytesAlone) {
                                     "\xED\xA0\x80",
                                     "\xC3\x89\xC3"};
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(UpperCaseUtf8(cases[i]), expected[i]) << i;
+        EXPECT_EQ(upperCased(cases[i]), expected[i]) << i;
 }
 
 TEST(CutUtf8Test, CountsInvalidBytesAsCharacters) {

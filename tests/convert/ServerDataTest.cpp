@@ -50,7 +50,10 @@ protected:
             std::string values;
             for (unsigned column = 0; column < row.fieldCount(); ++column) {
                 const SourceField& field = fields.at(column);
-                AppendColumnValue(values, row[column], field.type, field.length,
+                std::optional<std::string_view> value;
+                if (!row.isNull(column))
+                    value = row.value(column);
+                RenderColumnValue(values, value,
                                   MapColumnType(field.type, field.length, field.charsetNumber));
             }
             values.pop_back();

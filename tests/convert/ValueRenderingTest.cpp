@@ -59,8 +59,6 @@ const ValueCase kTextValues[] = {
     {"MultiByte", std::string("Grüße, 東京 😀"), "'Grüße, 東京 😀',"},
     {"Number", std::string("-42"), "'-42',"},
     {"DateTime", std::string("2009-01-31 10:15:00"), "'2009-01-31 10:15:00',"},
-    {"EndsAtZeroByte", std::string("AB\0C", 4), "'AB',"},
-    {"ZeroByteFirst", std::string("\0C", 2), "'',"},
 };
 
 std::ostream& operator<<(std::ostream& out, const Column& c) {
@@ -74,9 +72,10 @@ class TextFamilyTest : public testing::TestWithParam<std::tuple<Column, ValueCas
 
 TEST_P(TextFamilyTest, LiteralKeepsTheValue) {
     const auto& [column, value] = GetParam();
-    const char* raw = value.raw ? value.raw->c_str() : nullptr;
-    EXPECT_EQ(RenderColumnValue(raw, column.typeCode, column.length, column.oracleType()),
-              value.expected);
+    std::optional<std::string_view> raw;
+    if (value.raw)
+        raw = *value.raw;
+    EXPECT_EQ(RenderedColumnValue(raw, column.oracleType()), value.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFamily, TextFamilyTest,
@@ -121,8 +120,10 @@ class BitValueTest : public testing::TestWithParam<BitCase> {};
 TEST_P(BitValueTest, LiteralIsHexOfAllBytes) {
     const BitCase& c = GetParam();
     const std::string oracleType = MapColumnType(16, c.bits, 63);
-    const char* raw = c.raw ? c.raw->c_str() : nullptr;
-    const std::string literal = RenderColumnValue(raw, 16, c.bits, oracleType);
+    std::optional<std::string_view> raw;
+    if (c.raw)
+        raw = *c.raw;
+    const std::string literal = RenderedColumnValue(raw, oracleType);
     EXPECT_EQ(literal, c.expected);
     if (c.raw) {
         EXPECT_EQ(ReadRawLiteral(literal), c.raw);
@@ -138,19 +139,40 @@ TEST(RenderColumnValueTest, WorkedExampleRow) {
     const Column columns[] = {{"id", 3, 11, 63},        {"name", 253, 20, 8}, {"code", 254, 3, 8},
                               {"notes", 252, 65535, 8}, {"born", 10, 10, 63}, {"active", 16, 1, 63},
                               {"weight", 246, 7, 63},   {"tags", 253, 30, 8}};
-    const char* row[] = {"7",          "O'Neil", nullptr, " likes fish, and [toys] ",
-                         "2009-01-31", "\x01",   nullptr, ""};
+    const std::optional<std::string_view> row[] = {
+        "7",          "O'Neil", std::nullopt, " likes fish, and [toys] ",
+        "2009-01-31", "\x01",   std::nullopt, ""};
 
     std::string values;
-    std::string appended;
-    for (std::size_t i = 0; i < std::size(columns); ++i) {
-        const Column& column = columns[i];
-        values += RenderColumnValue(row[i], column.typeCode, column.length, column.oracleType());
-        AppendColumnValue(appended, row[i], column.typeCode, column.length, column.oracleType());
-    }
+    for (std::size_t i = 0; i < std::size(columns); ++i)
+        RenderColumnValue(values, row[i], columns[i].oracleType());
     values.pop_back();
     EXPECT_EQ(values, "'7','O''Neil',NULL,' likes fish, and [toys] ','2009-01-31','01',NULL,''");
-    EXPECT_EQ(appended, values + ",");
+}
+
+// A value reaches Oracle with exactly its bytes, or its row stays out: nothing is cut.
+TEST(ValueTravelsIntactTest, ZeroBytesAndNonTextBinaryValuesDoNotTravel) {
+    struct Case {
+        const char* name;
+        std::string value;
+        const char* oracleType;
+        std::uint32_t charsetNumber;
+        bool travels;
+    };
+    const Case cases[] = {
+        {"Text", "Grüße ☃", "VARCHAR2(40)", 45, true},
+        {"ZeroByteInText", std::string("AB\0C", 4), "VARCHAR2(40)", 45, false},
+        {"ZeroByteFirst", std::string("\0C", 2), "CLOB", 63, false},
+        {"BinaryThatIsText", "plain text", "CLOB", 63, true},
+        {"BinaryNotUtf8", "\x89PNG\x0D\x0A", "CLOB", 63, false},
+        {"BinaryCutCharacter", "ab\xE2\x98", "VARCHAR2(20)", 63, false},
+        {"BinaryPaddedWithZeros", std::string("abc\0\0\0", 6), "CHAR(6)", 63, false},
+        {"NumberIsText", "-42.50", "VARCHAR2( 255)", 63, true},
+        {"BitHoldsAnyBytes", std::string("\0\xFF", 2), "RAW(4)", 63, true},
+        {"Empty", "", "CLOB", 63, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ValueTravelsIntact(c.value, c.oracleType, c.charsetNumber), c.travels) << c.name;
 }
 
 TEST(RenderValueTest, ChoosesTheFormByTheOracleType) {
@@ -170,7 +192,8 @@ TEST(RenderValueTest, ChoosesTheFormByTheOracleType) {
         {"RA", "x", "'x',"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RenderValue(c.value, c.oracleType), c.expected) << c.oracleType << " " << c.value;
+        EXPECT_EQ(RenderedValue(c.value, c.oracleType), c.expected)
+            << c.oracleType << " " << c.value;
     }
 }
 
@@ -185,7 +208,7 @@ TEST(DoubleQuotesTest, DoublesEverySingleQuoteAndNothingElse) {
         {"\"double\" stays, [so] do \\ and \x01", "\"double\" stays, [so] do \\ and \x01"},
     };
     for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(DoubleQuotes(text), expected) << text;
+        EXPECT_EQ(DoubledQuotes(text), expected) << text;
     }
 }
 
@@ -197,8 +220,7 @@ TEST(RenderColumnValueTest, AwkwardValuesReadBackExactly) {
     const std::string values[] = {allBytes, "''''", "'a''b'", std::string(5000, '\''), "\xC3"};
     for (const std::string& value : values) {
         for (const Column& column : kTextColumns) {
-            const std::string literal = RenderColumnValue(value.c_str(), column.typeCode,
-                                                          column.length, column.oracleType());
+            const std::string literal = RenderedColumnValue(value, column.oracleType());
             EXPECT_EQ(ReadTextValue(literal), value) << column.name;
         }
     }
@@ -235,26 +257,27 @@ TEST(ClobPiecesTest, LongValuesTravelWholeInPiecesCutBetweenCharacters) {
     };
     for (const PieceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string rendered = RenderValue(c.value, "CLOB");
+        const std::string rendered = RenderedValue(c.value, "CLOB");
         std::vector<std::size_t> pieces;
         EXPECT_EQ(ReadTextValue(rendered, &pieces), c.value);
         EXPECT_EQ(pieces, c.pieceBytes);
         if (c.value.size() <= 4000) {
-            EXPECT_EQ(rendered, "'" + DoubleQuotes(c.value) + "',") << "a short value is unchanged";
+            EXPECT_EQ(rendered, "'" + DoubledQuotes(c.value) + "',")
+                << "a short value is unchanged";
         }
     }
     // Other column types keep one literal, which Oracle refuses when it is too long.
-    EXPECT_EQ(RenderValue(x4000 + "y", "VARCHAR2(4000)"), "'" + x4000 + "y',");
-    EXPECT_EQ(RenderValue(x4000 + "y", "CHAR(2000)"), "'" + x4000 + "y',");
+    EXPECT_EQ(RenderedValue(x4000 + "y", "VARCHAR2(4000)"), "'" + x4000 + "y',");
+    EXPECT_EQ(RenderedValue(x4000 + "y", "CHAR(2000)"), "'" + x4000 + "y',");
 }
 
-TEST(AppendColumnValueTest, AppendsWithoutReallocatingAReservedStatement) {
+TEST(RenderColumnValueTest, AppendsWithoutReallocatingAReservedStatement) {
     std::string statement = "INSERT INTO T VALUES(";
     statement.reserve(4096);
     const char* buffer = statement.data();
-    AppendColumnValue(statement, "O'Neil", 253, 20, "VARCHAR2(20)");
-    AppendColumnValue(statement, nullptr, 3, 11, "VARCHAR2(11)");
-    AppendColumnValue(statement, "\x00\x01", 16, 16, "RAW(16)");
+    RenderColumnValue(statement, "O'Neil", "VARCHAR2(20)");
+    RenderColumnValue(statement, std::nullopt, "VARCHAR2(11)");
+    RenderColumnValue(statement, std::string_view("\x00\x01", 2), "RAW(16)");
     EXPECT_EQ(statement.data(), buffer);
     EXPECT_EQ(statement, "INSERT INTO T VALUES('O''Neil',NULL,'0001',");
 }

@@ -15,6 +15,12 @@
 
 namespace {
 
+// The table creation upper-cases in place; the checks want the result as a value.
+std::string upperCased(std::string text) {
+    UpperCaseUtf8InPlace(text);
+    return text;
+}
+
 void check(bool property) {
     if (!property)
         std::abort();
@@ -40,7 +46,7 @@ void checkColumnName(const std::string& original) {
     const std::string name = OracleColumnName(original);
     check(name.size() <= kOracleNameBytes);
     check(name.find('"') == std::string::npos);
-    check(UpperCaseUtf8(name) == name);
+    check(upperCased(name) == name);
     if (IsValidUtf8(original))
         check(IsValidUtf8(name));
 }
@@ -48,7 +54,7 @@ void checkColumnName(const std::string& original) {
 void checkTableName(const std::string& source) {
     const std::string name = OracleTableName(source);
     check(name.size() <= kOracleNameBytes);
-    check(UpperCaseUtf8(name) == name);
+    check(upperCased(name) == name);
     if (IsValidUtf8(source))
         check(IsValidUtf8(name));
 }
@@ -77,7 +83,7 @@ void checkKeyClause(const SourceFieldList& fields) {
 
     // The table creation upper-cases the clause once more; that must change no name.
     const std::string raw = KeyClauseForFields(fields);
-    const std::string clause = UpperCaseUtf8(raw);
+    const std::string clause = upperCased(raw);
     check(clause == raw);
     check(!clause.empty() && clause.front() == ',');
     std::size_t open = clause.find('"');

@@ -1,12 +1,13 @@
-// Property: every literal, read back as Oracle reads a text literal, gives exactly the bytes
-// of the value (up to its first zero byte, as the row hands them over); a BIT value gives
-// the hexadecimal text of all its bytes; SQL NULL gives the bare word NULL.
+// Property: every literal, read back as Oracle reads it, gives exactly the bytes of the value:
+// a text literal (or CLOB pieces) the value itself, a RAW column's literal the hexadecimal
+// text of all its bytes; SQL NULL gives the bare word NULL.
 #include "convert/ColumnTypeMapping.h"
 #include "convert/ValueRendering.h"
 #include "tests/convert/OracleLiteral.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,37 +39,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool sqlNull = (data[0] & 0x80) != 0;
     Column column = kColumns[(data[0] & 0x7F) % std::size(kColumns)];
     const std::string value(reinterpret_cast<const char*>(data + 2), size - 2);
-    const bool bit = column.typeCode == 16;
-    if (bit)
+    if (column.typeCode == 16)
         column.length = 1 + data[1] % 64u;
     const std::string oracleType =
         MapColumnType(column.typeCode, column.length, column.charsetNumber);
+    std::optional<std::string_view> entry;
+    if (!sqlNull)
+        entry = value;
 
-    // The row's entry: a zero-terminated buffer, for BIT at least as long as the value.
-    std::string entry = value;
-    const std::size_t bitBytes = (column.length + 7u) / 8u;
-    if (bit && entry.size() < bitBytes)
-        entry.resize(bitBytes, '\0');
-    const char* raw = sqlNull ? nullptr : entry.c_str();
-
-    const std::string literal = RenderColumnValue(raw, column.typeCode, column.length, oracleType);
+    // Appending to a statement writes the same literal as rendering alone.
+    const std::string literal = RenderedColumnValue(entry, oracleType);
     std::string statement = "INSERT INTO \"T\" VALUES(";
     const std::size_t prefix = statement.size();
-    AppendColumnValue(statement, raw, column.typeCode, column.length, oracleType);
+    RenderColumnValue(statement, entry, oracleType);
     check(std::string_view(statement).substr(prefix) == literal);
 
     if (sqlNull) {
         check(literal == "NULL,");
-    } else if (bit) {
-        check(ReadRawLiteral(literal) == entry.substr(0, bitBytes));
+    } else if (oracleType.rfind("RAW", 0) == 0) {
+        check(ReadRawLiteral(literal) == value);
     } else {
-        check(ReadTextLiteral(literal) == value.substr(0, value.find('\0')));
+        // A long CLOB value travels in pieces; every other value in one literal.
+        check(ReadTextValue(literal) == value);
     }
 
     // The first stage alone keeps every byte it is given.
-    check(ReadTextLiteral(RenderValue(value, "VARCHAR2(4000)")) == value);
-    check(ReadRawLiteral(RenderValue(value, "RAW(4000)")) == value);
+    check(ReadTextLiteral(RenderedValue(value, "VARCHAR2(4000)")) == value);
+    check(ReadRawLiteral(RenderedValue(value, "RAW(4000)")) == value);
     // Doubling quotes is undone by reading two quotes as one.
-    check(ReadTextLiteral("'" + DoubleQuotes(value) + "',") == value);
+    check(ReadTextLiteral("'" + DoubledQuotes(value) + "',") == value);
     return 0;
 }
