@@ -9,7 +9,7 @@
 
 namespace {
 
-// Names our layer in the error text where the provider's name used to stand.
+// Every error text names our Oracle layer as its source.
 constexpr const char* kSourceName = "Tabwright Oracle Access";
 
 constexpr oci::sword kNoData = 100;
