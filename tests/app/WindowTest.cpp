@@ -812,9 +812,16 @@ void WindowTest::windowCallsFromAnotherThreadKeepTheWindowAlive() {
             return;
         }
         const int before = activity->value();
-        // A box's own event loop, as an open message box runs it.
+        // A box's own event loop, as an open message box runs it, until the bar has moved;
+        // the bound only keeps a window thread that stands still from hanging the test.
         QEventLoop box;
-        QTimer::singleShot(120, &box, &QEventLoop::quit);
+        QTimer moved;
+        QObject::connect(&moved, &QTimer::timeout, &box, [&] {
+            if (activity->value() != before)
+                box.quit();
+        });
+        moved.start(5);
+        QTimer::singleShot(10000, &box, &QEventLoop::quit);
         box.exec();
         activityDuringBox = activity->value() != before ? 1 : 0;
     };
