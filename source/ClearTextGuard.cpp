@@ -83,35 +83,30 @@ int AuthenticateWithDialog(MYSQL_PLUGIN_VIO* vio, MYSQL* mysql) {
     }
 }
 
-AuthenticationPlugin clearPasswordGuard = {
-    kAuthenticationPluginType,
-    kAuthenticationPluginInterface,
-    "mysql_clear_password",
-    "Tabwright",
-    "Clear-text password over TLS or the local socket only",
-    {1, 0, 0},
-    "Tabwright",
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    AuthenticateWithClearPassword,
-};
+// One of our guards, registered under the name of the library's own plugin for its method.
+constexpr AuthenticationPlugin MakeGuard(const char* method, const char* description,
+                                         int (*authenticate)(MYSQL_PLUGIN_VIO*, MYSQL*)) {
+    return {
+        kAuthenticationPluginType,
+        kAuthenticationPluginInterface,
+        method,
+        "Tabwright",
+        description,
+        {1, 0, 0},
+        "Tabwright",
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        authenticate,
+    };
+}
 
-AuthenticationPlugin dialogGuard = {
-    kAuthenticationPluginType,
-    kAuthenticationPluginInterface,
-    "dialog",
-    "Tabwright",
-    "PAM password question over TLS or the local socket only",
-    {1, 0, 0},
-    "Tabwright",
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    AuthenticateWithDialog,
-};
+constinit AuthenticationPlugin clearPasswordGuard =
+    MakeGuard("mysql_clear_password", "Clear-text password over TLS or the local socket only",
+              AuthenticateWithClearPassword);
+constinit AuthenticationPlugin dialogGuard = MakeGuard(
+    "dialog", "PAM password question over TLS or the local socket only", AuthenticateWithDialog);
 
 // Every method the client library knows that never sends the password as typed.
 constexpr const char* kMethodsWithoutClearText =

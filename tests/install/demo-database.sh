@@ -7,21 +7,9 @@
 set -euo pipefail
 driver=${1:?usage: demo-database.sh DRIVER ADMIN}
 admin=${2:?usage: demo-database.sh DRIVER ADMIN}
-repo=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/demo-setup.sh"
+start_demo "$admin" tabwright-demo-test
 
-# The values the demo tells the operator to type.
-eval "$(grep -E '^readonly (MYSQL|ORACLE)_[A-Z_]+=' "$repo/scripts/demo")"
-
-work=$(mktemp -d /tmp/tabwright-demo-test.XXXXXX)
-trap 'bash "$repo/tests/fixtures/mariadb-server.sh" stop "$work/mariadb"; rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-bash "$repo/tests/fixtures/mariadb-server.sh" start "$work/mariadb" 3306 "$repo/scripts/demo-data"
-host=$(<"$work/mariadb/host")
 root_query() {
     mariadb --no-defaults --socket="$work/mariadb/mysqld.sock" --user=root \
         --default-character-set=utf8mb4 --batch --skip-column-names -e "$1"
@@ -56,11 +44,7 @@ for table in "${tables[@]}"; do
 done
 ((total >= 2000 && total <= 10000)) || fail "the sample holds $total rows, not a few thousand"
 
-# The simulator as the demo sets it up, then a conversion of every table with the six values.
-state=$work/oracle-sim.sqlite
-"$admin" "$state" create
-"$admin" "$state" add-service "$ORACLE_SERVICE" localhost 1521
-printf '%s\n' "$ORACLE_PASSWORD" | "$admin" "$state" add-account "$ORACLE_SERVICE" "${ORACLE_USER^^}"
+# A conversion of every table with the six values, into the simulator as the demo sets it up.
 output=$(printf '%s\n%s\n' "$MYSQL_PASSWORD" "$ORACLE_PASSWORD" |
     ORACLE_SIM_STATE=$state "$driver" "$host" "$MYSQL_LOGIN" "$ORACLE_CONNECT" "$ORACLE_USER" \
         "$MYSQL_DATABASE" "${tables[@]}" | grep -vE '^(StartActivityTimer|StopActivityTimer)$|^SetTitle ')
@@ -99,8 +83,4 @@ done
 customers=$("$admin" "$state" rows SYSTEM CUSTOMERS)
 grep -qF 'Stammkunde 😀 seit 2019' <<<"$customers" || fail "the emoji in the customers' notes did not arrive"
 
-if ((failures > 0)); then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "the demo database converts as the demo says"
+finish "the demo database converts as the demo says"

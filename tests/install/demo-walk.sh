@@ -9,25 +9,9 @@
 set -euo pipefail
 walk=${1:?usage: demo-walk.sh WALK ADMIN}
 admin=${2:?usage: demo-walk.sh WALK ADMIN}
-repo=$(cd "$(dirname "$0")/../.." && pwd)
-
-# The values the demo types.
-eval "$(grep -E '^readonly (MYSQL|ORACLE)_[A-Z_]+=' "$repo/scripts/demo")"
-
-work=$(mktemp -d /tmp/tabwright-demo-walk-test.XXXXXX)
-trap 'bash "$repo/tests/fixtures/mariadb-server.sh" stop "$work/mariadb"; rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-bash "$repo/tests/fixtures/mariadb-server.sh" start "$work/mariadb" 3306 "$repo/scripts/demo-data"
-host=$(<"$work/mariadb/host")
-export ORACLE_SIM_STATE=$work/oracle-sim.sqlite
-"$admin" "$ORACLE_SIM_STATE" create
-"$admin" "$ORACLE_SIM_STATE" add-service "$ORACLE_SERVICE" localhost 1521
-printf '%s\n' "$ORACLE_PASSWORD" | "$admin" "$ORACLE_SIM_STATE" add-account "$ORACLE_SERVICE" "${ORACLE_USER^^}"
+source "$(dirname "$0")/demo-setup.sh"
+start_demo "$admin" tabwright-demo-walk-test
+export ORACLE_SIM_STATE=$state
 
 pictures=$work/pictures
 status=0
@@ -68,8 +52,4 @@ done
 [[ $(sqlite3 "$ORACLE_SIM_STATE" "SELECT COUNT(*) FROM rows") -gt 1000 ]] ||
     fail "the simulator holds too few rows after the walk"
 
-if ((failures > 0)); then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "the demo walks through the wizard by itself"
+finish "the demo walks through the wizard by itself"

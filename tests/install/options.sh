@@ -21,12 +21,18 @@ console() {
         QT_QPA_PLATFORM=xcb timeout 10 "$program" "$@")
 }
 
-for option in --help -h; do
-    status=0
-    output=$(console "$option" 2>&1) || status=$?
-    echo "$ tabwright $option"
+# Runs the program on the console with one option and shows what it printed, which stays in
+# output; an option must end with status 0.
+run_option() {
+    local status=0
+    output=$(console "$1" 2>&1) || status=$?
+    echo "$ tabwright $1"
     echo "$output"
-    [[ $status -eq 0 ]] || fail "$option ended with status $status"
+    [[ $status -eq 0 ]] || fail "$1 ended with status $status"
+}
+
+for option in --help -h; do
+    run_option "$option"
     grep -q '^Usage: .*tabwright \[options\]$' <<<"$output" || fail "$option printed no usage line"
     for listed in --help --version; do
         grep -qe "$listed" <<<"$output" || fail "$option does not list $listed"
@@ -35,11 +41,7 @@ for option in --help -h; do
 done
 
 for option in --version -v; do
-    status=0
-    output=$(console "$option" 2>&1) || status=$?
-    echo "$ tabwright $option"
-    echo "$output"
-    [[ $status -eq 0 ]] || fail "$option ended with status $status"
+    run_option "$option"
     [[ $output == "Tabwright $version" ]] || fail "$option printed '$output', not 'Tabwright $version'"
 done
 

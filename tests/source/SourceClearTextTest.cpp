@@ -1,9 +1,8 @@
 #include "source/SourceConnection.h"
+#include "tests/support/WalkedPortListeners.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -64,9 +63,9 @@ class FakeServer {
 public:
     FakeServer(ServerScript script, const std::string& socketPath) : m_script(std::move(script)) {
         if (socketPath.empty()) {
-            for (int n = 230; n < 255 && m_listeners.empty(); ++n) {
-                tryAddress("127.0.0." + std::to_string(n));
-            }
+            WalkedPortListeners walked = listenOnWalkedPorts(230);
+            m_listeners = std::move(walked.sockets);
+            m_address = std::move(walked.address);
         } else {
             listenOnSocket(socketPath);
         }
@@ -107,30 +106,6 @@ public:
     }
 
 private:
-    void tryAddress(const std::string& address) {
-        std::vector<int> listeners;
-        for (unsigned short port = 3306; port <= 3309; ++port) {
-            const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            const int on = 1;
-            setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-            sockaddr_in where{};
-            where.sin_family = AF_INET;
-            where.sin_port = htons(port);
-            inet_pton(AF_INET, address.c_str(), &where.sin_addr);
-            if (bind(listener, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 ||
-                listen(listener, 8) != 0) {
-                close(listener);
-                for (const int opened : listeners) {
-                    close(opened);
-                }
-                return;
-            }
-            listeners.push_back(listener);
-        }
-        m_listeners = listeners;
-        m_address = address;
-    }
-
     void listenOnSocket(const std::string& path) {
         unlink(path.c_str());
         const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -167,7 +142,7 @@ private:
                 close(connection);
                 std::lock_guard lock(m_mutex);
                 m_received.push_back(std::move(received));
-                m_ports.push_back(static_cast<unsigned short>(3306 + i));
+                m_ports.push_back(static_cast<unsigned short>(WalkedPortListeners::kFirstPort + i));
             }
         }
     }

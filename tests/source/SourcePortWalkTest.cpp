@@ -1,35 +1,30 @@
 #include "source/SourceConnection.h"
 #include "tests/support/TestMariaDb.h"
+#include "tests/support/WalkedPortListeners.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace {
-
-constexpr unsigned short kFirstPort = 3306;
-constexpr unsigned short kLastPort = 3309;
 
 // Listens on ports 3306 to 3309 of one free loopback address, accepts every connection and
 // drops it at once, recording the port it came to: a server that refuses everyone at the
 // first packet, without any wait.
 class DroppingListeners {
 public:
-    DroppingListeners() {
-        for (int n = 200; n < 255 && m_sockets.empty(); ++n) {
-            tryAddress("127.0.0." + std::to_string(n));
-        }
-        if (m_sockets.empty()) {
+    DroppingListeners() : m_listeners(listenOnWalkedPorts(200)) {
+        if (m_listeners.sockets.empty()) {
             throw std::runtime_error("no loopback address with ports 3306 to 3309 free");
         }
         m_thread = std::thread([this] { serve(); });
@@ -38,7 +33,7 @@ public:
     ~DroppingListeners() {
         m_stop = true;
         m_thread.join();
-        for (const int socket : m_sockets) {
+        for (const int socket : m_listeners.sockets) {
             close(socket);
         }
     }
@@ -46,7 +41,7 @@ public:
     DroppingListeners(const DroppingListeners&) = delete;
     DroppingListeners& operator=(const DroppingListeners&) = delete;
 
-    const std::string& address() const { return m_address; }
+    const std::string& address() const { return m_listeners.address; }
 
     std::vector<unsigned short> ports() const {
         std::lock_guard lock(m_mutex);
@@ -54,33 +49,9 @@ public:
     }
 
 private:
-    void tryAddress(const std::string& address) {
-        std::vector<int> sockets;
-        for (unsigned short port = kFirstPort; port <= kLastPort; ++port) {
-            const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            const int on = 1;
-            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-            sockaddr_in where{};
-            where.sin_family = AF_INET;
-            where.sin_port = htons(port);
-            inet_pton(AF_INET, address.c_str(), &where.sin_addr);
-            if (bind(socket, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 ||
-                listen(socket, 8) != 0) {
-                close(socket);
-                for (const int opened : sockets) {
-                    close(opened);
-                }
-                return;
-            }
-            sockets.push_back(socket);
-        }
-        m_sockets = sockets;
-        m_address = address;
-    }
-
     void serve() {
         std::vector<pollfd> polled;
-        for (const int socket : m_sockets) {
+        for (const int socket : m_listeners.sockets) {
             polled.push_back({socket, POLLIN, 0});
         }
         while (!m_stop) {
@@ -93,20 +64,40 @@ private:
                     if (accepted >= 0) {
                         close(accepted);
                         std::lock_guard lock(m_mutex);
-                        m_ports.push_back(static_cast<unsigned short>(kFirstPort + i));
+                        m_ports.push_back(
+                            static_cast<unsigned short>(WalkedPortListeners::kFirstPort + i));
                     }
                 }
             }
         }
     }
 
-    std::string m_address;
-    std::vector<int> m_sockets;
+    WalkedPortListeners m_listeners;
     std::thread m_thread;
     std::atomic<bool> m_stop = false;
     mutable std::mutex m_mutex;
     std::vector<unsigned short> m_ports;
 };
+
+// One field of the first row a query returns; a failed query or a missing row or value fails
+// the test and reads as a text no server sends.
+std::string firstRowField(SourceConnection& connection, const char* query, unsigned field) {
+    if (connection.Query(query) != 0) {
+        ADD_FAILURE() << "the query failed: " << query;
+        return "(query failed)";
+    }
+    std::optional<SourceResult> result = connection.StoreResult();
+    if (!result || result->fieldCount() <= field) {
+        ADD_FAILURE() << "no result with field " << field << ": " << query;
+        return "(no result)";
+    }
+    const SourceRow row = connection.FetchRow(*result);
+    if (!row || row[field] == nullptr) {
+        ADD_FAILURE() << "no row: " << query;
+        return "(no row)";
+    }
+    return row[field];
+}
 
 TEST(SourcePortWalk, TriesPorts3306To3309InTurnAndFailsOnceAfterTheFourth) {
     DroppingListeners listeners;
@@ -124,20 +115,10 @@ TEST(SourcePortWalk, ReachesAServerThatListensOnPort3308Only) {
     ASSERT_TRUE(
         connection.Connect(TestMariaDb::host(), TestMariaDb::kLogin, TestMariaDb::kPassword));
 
-    ASSERT_EQ(connection.Query("SELECT @@port"), 0);
-    std::optional<SourceResult> result = connection.StoreResult();
-    ASSERT_TRUE(result);
-    const SourceRow row = connection.FetchRow(*result);
-    ASSERT_TRUE(row);
-    EXPECT_STREQ(row[0], "3308");
+    EXPECT_EQ(firstRowField(connection, "SELECT @@port", 0), "3308");
 
     // This server offers no TLS, like a stock installation: it is reached in the clear.
-    ASSERT_EQ(connection.Query("SHOW SESSION STATUS LIKE 'Ssl_cipher'"), 0);
-    std::optional<SourceResult> status = connection.StoreResult();
-    ASSERT_TRUE(status);
-    const SourceRow cipher = connection.FetchRow(*status);
-    ASSERT_TRUE(cipher);
-    EXPECT_STREQ(cipher[1], "");
+    EXPECT_EQ(firstRowField(connection, "SHOW SESSION STATUS LIKE 'Ssl_cipher'", 1), "");
 }
 
 } // namespace

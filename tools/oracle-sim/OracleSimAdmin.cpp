@@ -74,18 +74,17 @@ int run(const std::vector<std::string>& args) {
                                : s == "expired" ? S::Expired
                                : s == "locked"  ? S::Locked
                                                 : S::Open);
-    } else if (command == "fail") {
+    } else if (command == "fail" || command == "fail-from") {
         need(3);
-        state.failStatement(args[2] == "file" ? OracleSimState::FailScope::File
-                                              : OracleSimState::FailScope::Session,
-                            std::stoi(args[3]), std::stoi(args[4]),
-                            args.size() > 5 ? args[5] : std::string());
-    } else if (command == "fail-from") {
-        need(3);
-        state.failStatementsFrom(args[2] == "file" ? OracleSimState::FailScope::File
-                                                   : OracleSimState::FailScope::Session,
-                                 std::stoi(args[3]), std::stoi(args[4]),
-                                 args.size() > 5 ? args[5] : std::string());
+        const auto scope = args[2] == "file" ? OracleSimState::FailScope::File
+                                             : OracleSimState::FailScope::Session;
+        const int nth = std::stoi(args[3]);
+        const int oraNumber = std::stoi(args[4]);
+        const std::string text = args.size() > 5 ? args[5] : std::string();
+        if (command == "fail")
+            state.failStatement(scope, nth, oraNumber, text);
+        else
+            state.failStatementsFrom(scope, nth, oraNumber, text);
     } else if (command == "clear-failures") {
         state.clearFailures();
     } else if (command == "unavailable") {

@@ -9,6 +9,23 @@
 
 using oraclesim::SqliteDb;
 
+namespace {
+
+// A failure for the simulator to raise: at the Nth statement only, or with onward at every
+// statement from the Nth on.
+void addFailure(SqliteDb& db, OracleSimState::FailScope scope, int nth, int oraNumber,
+                const std::string& text, bool onward) {
+    db.prepare("INSERT INTO failures(scope, nth, ora, message, onward) VALUES(?, ?, ?, ?, ?)")
+        .bind(1, std::string(scope == OracleSimState::FailScope::Session ? "session" : "file"))
+        .bind(2, static_cast<std::int64_t>(nth))
+        .bind(3, static_cast<std::int64_t>(oraNumber))
+        .bind(4, text)
+        .bind(5, static_cast<std::int64_t>(onward ? 1 : 0))
+        .run();
+}
+
+} // namespace
+
 OracleSimState::OracleSimState(std::string path, std::unique_ptr<SqliteDb> db)
     : m_path(std::move(path)), m_db(std::move(db)) {}
 
@@ -64,22 +81,12 @@ void OracleSimState::setAccountStatus(const std::string& service, const std::str
 
 void OracleSimState::failStatement(FailScope scope, int nth, int oraNumber,
                                    const std::string& text) {
-    m_db->prepare("INSERT INTO failures(scope, nth, ora, message) VALUES(?, ?, ?, ?)")
-        .bind(1, std::string(scope == FailScope::Session ? "session" : "file"))
-        .bind(2, static_cast<std::int64_t>(nth))
-        .bind(3, static_cast<std::int64_t>(oraNumber))
-        .bind(4, text)
-        .run();
+    addFailure(*m_db, scope, nth, oraNumber, text, false);
 }
 
 void OracleSimState::failStatementsFrom(FailScope scope, int nth, int oraNumber,
                                         const std::string& text) {
-    m_db->prepare("INSERT INTO failures(scope, nth, ora, message, onward) VALUES(?, ?, ?, ?, 1)")
-        .bind(1, std::string(scope == FailScope::Session ? "session" : "file"))
-        .bind(2, static_cast<std::int64_t>(nth))
-        .bind(3, static_cast<std::int64_t>(oraNumber))
-        .bind(4, text)
-        .run();
+    addFailure(*m_db, scope, nth, oraNumber, text, true);
 }
 
 void OracleSimState::clearFailures() {
