@@ -3,7 +3,6 @@
 #include "convert/ConversionWindow.h"
 
 #include <QDialog>
-#include <QFont>
 #include <QIcon>
 #include <QPointer>
 #include <QString>
@@ -76,7 +75,6 @@ public:
     void BeginRunControls(int tablesChecked) override;
     void EndRunControls() override;
 
-    static const QString& Title();
     // The page the Yes of the exit question opens: the build's product page, by default the
     // help document's section about the program (a file: URL).
     static QString ProductPageAddress();
@@ -110,7 +108,6 @@ private:
     ImageButton* m_pConvertButton = nullptr;
     ImageButton* m_pConvertDisabledImage = nullptr;
     ImageButton* m_pBackButton = nullptr;
-    QFont m_groupFont;
     QIcon m_hIcon;
     QString m_strOracleService;
     QString m_strOracleUser;
