@@ -24,15 +24,12 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTextBrowser>
-#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
@@ -81,7 +78,7 @@ CTabwrightDlg::CTabwrightDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_ui(std::make_unique<Ui::CTabwrightDlg>()) {
+      m_ui(std::make_unique<Ui::CTabwrightDlg>()), m_handOver(*this) {
     for (const int size : {16, 24, 32, 48, 256}) {
         m_hIcon.addFile(QStringLiteral(":/res/icon_%1.png").arg(size), QSize(size, size));
     }
@@ -710,78 +707,48 @@ bool CTabwrightDlg::nativeEvent(const QByteArray& eventType, void* message, qint
 }
 #endif
 
-void CTabwrightDlg::RunOnWindowThread(const std::function<void()>& work) {
-    if (QThread::currentThread() == thread()) {
-        work();
-        return;
-    }
-    std::unique_lock lock(m_windowCallMutex);
-    m_pendingWindowCall = &work;
-    m_windowCallFinished = false;
-    lock.unlock();
-    QMetaObject::invokeMethod(this, "RunPendingWindowCall", Qt::QueuedConnection);
-    lock.lock();
-    m_windowCallDone.wait(lock, [this] { return m_windowCallFinished; });
-}
-
-void CTabwrightDlg::RunPendingWindowCall() {
-    const std::function<void()>* work = nullptr;
-    {
-        const std::lock_guard lock(m_windowCallMutex);
-        work = std::exchange(m_pendingWindowCall, nullptr);
-    }
-    if (work != nullptr) {
-        (*work)();
-    }
-    {
-        const std::lock_guard lock(m_windowCallMutex);
-        m_windowCallFinished = true;
-    }
-    m_windowCallDone.notify_one();
-}
-
 void CTabwrightDlg::ShowMessage(const std::string& text, MessageIcon icon) {
-    RunOnWindowThread(
+    m_handOver.Call(
         [&] { MessageDialog::Show(this, QString::fromStdString(text), ToBoxIcon(icon)); });
 }
 
 void CTabwrightDlg::ShowCompletionMessage(const std::string& text, MessageIcon icon,
                                           const std::string& details) {
-    RunOnWindowThread([&] {
+    m_handOver.Call([&] {
         MessageDialog::Show(this, QString::fromStdString(text), ToBoxIcon(icon), QMessageBox::Ok,
                             QString::fromStdString(details));
     });
 }
 
 void CTabwrightDlg::SetTitle(const std::string& title) {
-    RunOnWindowThread([&] { setWindowTitle(QString::fromStdString(title)); });
+    m_handOver.Call([&] { setWindowTitle(QString::fromStdString(title)); });
 }
 
 void CTabwrightDlg::SetProgressText(const std::string& text) {
-    RunOnWindowThread([&] { m_ui->IDC_PROGRESS_TEXT->setText(QString::fromStdString(text)); });
+    m_handOver.Call([&] { m_ui->IDC_PROGRESS_TEXT->setText(QString::fromStdString(text)); });
 }
 
 void CTabwrightDlg::StartActivityTimer() {
-    RunOnWindowThread([&] { m_activityTimer.start(); });
+    m_handOver.Call([&] { m_activityTimer.start(); });
 }
 
 void CTabwrightDlg::StopActivityTimer() {
-    RunOnWindowThread([&] { m_activityTimer.stop(); });
+    m_handOver.Call([&] { m_activityTimer.stop(); });
 }
 
 void CTabwrightDlg::StepTableBar() {
-    RunOnWindowThread([&] { StepProgress(m_ui->IDC_PROGRESS_2, m_tableBarStep); });
+    m_handOver.Call([&] { StepProgress(m_ui->IDC_PROGRESS_2, m_tableBarStep); });
 }
 
 int CTabwrightDlg::TableItemCount() {
     int count = 0;
-    RunOnWindowThread([&] { count = m_ui->IDC_TABLE_LIST->count(); });
+    m_handOver.Call([&] { count = m_ui->IDC_TABLE_LIST->count(); });
     return count;
 }
 
 bool CTabwrightDlg::IsTableChecked(int index) {
     bool checked = false;
-    RunOnWindowThread([&] {
+    m_handOver.Call([&] {
         const QListWidgetItem* item = m_ui->IDC_TABLE_LIST->item(index);
         checked = item != nullptr && item->checkState() == Qt::Checked;
     });
@@ -789,7 +756,7 @@ bool CTabwrightDlg::IsTableChecked(int index) {
 }
 
 void CTabwrightDlg::UncheckTable(int index) {
-    RunOnWindowThread([&] {
+    m_handOver.Call([&] {
         if (QListWidgetItem* item = m_ui->IDC_TABLE_LIST->item(index)) {
             item->setCheckState(Qt::Unchecked);
         }
@@ -798,7 +765,7 @@ void CTabwrightDlg::UncheckTable(int index) {
 
 bool CTabwrightDlg::SelectedDatabase(std::string& name) {
     bool selected = false;
-    RunOnWindowThread([&] {
+    m_handOver.Call([&] {
         const QList<QListWidgetItem*> items = m_ui->IDC_DATABASE_LIST->selectedItems();
         selected = !items.isEmpty();
         if (selected) {
@@ -809,14 +776,14 @@ bool CTabwrightDlg::SelectedDatabase(std::string& name) {
 }
 
 void CTabwrightDlg::RestoreConvertButton() {
-    RunOnWindowThread([&] {
+    m_handOver.Call([&] {
         m_pConvertDisabledImage->hide();
         m_pConvertButton->show();
     });
 }
 
 void CTabwrightDlg::BeginRunControls(int tablesChecked) {
-    RunOnWindowThread([&] {
+    m_handOver.Call([&] {
         m_ui->IDC_PROGRESS_1->setValue(0);
         m_ui->IDC_PROGRESS_2->setValue(0);
         m_ui->IDC_DATABASE_LIST->setEnabled(false);
@@ -837,7 +804,7 @@ void CTabwrightDlg::BeginRunControls(int tablesChecked) {
 }
 
 void CTabwrightDlg::EndRunControls() {
-    RunOnWindowThread([&] {
+    m_handOver.Call([&] {
         m_ui->IDC_SELECT_ALL->setEnabled(true);
         m_pConvertDisabledImage->hide();
         m_pConvertButton->setEnabled(true);

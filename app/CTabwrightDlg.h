@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowHandOver.h"
 #include "convert/ConversionWindow.h"
 
 #include <QDialog>
@@ -8,10 +9,7 @@
 #include <QString>
 #include <QTimer>
 
-#include <condition_variable>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -96,9 +94,6 @@ private:
     void SetSelectionPageVisible(bool visible);
     // The window's own changes of the Select All mark, which leave the tables alone.
     void SetSelectAllMark(bool checked);
-    // Runs work on the window thread; from the worker, waits until it has run.
-    void RunOnWindowThread(const std::function<void()>& work);
-    Q_INVOKABLE void RunPendingWindowCall();
     static void StepProgress(QProgressBar* bar, int step);
 
     ImageButton* m_pNextButton = nullptr;
@@ -120,12 +115,7 @@ private:
 
     QTimer m_activityTimer; // timer 1
 
-    // The one window call the worker waits for. Handed over under this mutex, not through the
-    // posted event, so that what the call reads and writes is ordered for thread checkers too.
-    std::mutex m_windowCallMutex;
-    std::condition_variable m_windowCallDone;
-    const std::function<void()>* m_pendingWindowCall = nullptr;
-    bool m_windowCallFinished = false;
+    WindowHandOver m_handOver;
     int m_tableBarStep = 1;
     bool m_exiting = false;
     QPointer<QDialog> m_helpViewer;
