@@ -78,7 +78,14 @@ CTabwrightDlg::CTabwrightDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_ui(std::make_unique<Ui::CTabwrightDlg>()), m_handOver(*this) {
+      m_ui(std::make_unique<Ui::CTabwrightDlg>()),
+      // One shower a LatestText, in its order.
+      m_handOver(*this, {[this](const std::string& caption) {
+                             setWindowTitle(QString::fromStdString(caption));
+                         },
+                         [this](const std::string& text) {
+                             m_ui->IDC_PROGRESS_TEXT->setText(QString::fromStdString(text));
+                         }}) {
     for (const int size : {16, 24, 32, 48, 256}) {
         m_hIcon.addFile(QStringLiteral(":/res/icon_%1.png").arg(size), QSize(size, size));
     }
@@ -721,11 +728,11 @@ void CTabwrightDlg::ShowCompletionMessage(const std::string& text, MessageIcon i
 }
 
 void CTabwrightDlg::SetTitle(const std::string& title) {
-    m_handOver.Call([&] { setWindowTitle(QString::fromStdString(title)); });
+    m_handOver.ShowLatest(kCaption, title);
 }
 
 void CTabwrightDlg::SetProgressText(const std::string& text) {
-    m_handOver.Call([&] { m_ui->IDC_PROGRESS_TEXT->setText(QString::fromStdString(text)); });
+    m_handOver.ShowLatest(kProgressText, text);
 }
 
 void CTabwrightDlg::StartActivityTimer() {

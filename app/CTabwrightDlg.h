@@ -21,7 +21,8 @@ class QProgressBar;
 
 // The program's one window: the connection page, the selection page and the progress of a
 // conversion run. The conversion worker reaches it only through ConversionWindow; each of those
-// calls is carried out on the window thread while the worker waits.
+// calls is carried out on the window thread, the caption and the progress text without the
+// worker waiting for them, every other call while it waits.
 class CTabwrightDlg : public QDialog, public ConversionWindow {
     Q_OBJECT
 
@@ -115,6 +116,8 @@ private:
 
     QTimer m_activityTimer; // timer 1
 
+    // The kinds of text the worker hands over without waiting.
+    enum LatestText : std::size_t { kCaption, kProgressText };
     WindowHandOver m_handOver;
     int m_tableBarStep = 1;
     bool m_exiting = false;
