@@ -7,6 +7,16 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// Qt's posting of an event is invisible to ThreadSanitizer, which does not see inside Qt, but
+// the functor Qt carries is written on one thread and read on the other. It is built and posted
+// under this lock, and takes the lock first when it runs, so the checker sees that hand-over
+// too.
+std::mutex postingMutex;
+
+} // namespace
+
 WindowHandOver::WindowHandOver(QObject& window, std::vector<TextShower> textShowers)
     : m_window(window), m_textShowers(std::move(textShowers)), m_latestTexts(m_textShowers.size()) {
 }
@@ -25,8 +35,7 @@ void WindowHandOver::Call(const std::function<void()>& work) {
     m_pendingCall = &work;
     m_callFinished = false;
     lock.unlock();
-    QMetaObject::invokeMethod(
-        &m_window, [this] { RunPendingCall(); }, Qt::QueuedConnection);
+    PostToWindowThread(&WindowHandOver::RunPendingCall);
     lock.lock();
     m_callDone.wait(lock, [this] { return m_callFinished; });
 }
@@ -45,9 +54,19 @@ void WindowHandOver::ShowLatest(std::size_t kind, const std::string& text) {
     if (OnWindowThread()) {
         ShowPendingTexts();
     } else if (wakeUp) {
-        QMetaObject::invokeMethod(
-            &m_window, [this] { ShowPendingTexts(); }, Qt::QueuedConnection);
+        PostToWindowThread(&WindowHandOver::ShowPendingTexts);
     }
+}
+
+void WindowHandOver::PostToWindowThread(void (WindowHandOver::*work)()) {
+    const std::lock_guard posting(postingMutex);
+    QMetaObject::invokeMethod(
+        &m_window,
+        [this, work] {
+            { const std::lock_guard posted(postingMutex); }
+            (this->*work)();
+        },
+        Qt::QueuedConnection);
 }
 
 void WindowHandOver::RunPendingCall() {

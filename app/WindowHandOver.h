@@ -41,6 +41,8 @@ private:
     };
 
     bool OnWindowThread() const;
+    // Runs work on the window thread once it gets to its events.
+    void PostToWindowThread(void (WindowHandOver::*work)());
     void RunPendingCall();
     void ShowPendingTexts();
 
