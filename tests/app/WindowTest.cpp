@@ -816,12 +816,14 @@ void WindowTest::windowCallsFromAnotherThreadKeepTheWindowAlive() {
         if (message.text != "Data Length is too long.") {
             return;
         }
-        const int before = activity->value();
+        // Counted as steps, not by comparing values: eleven steps bring the bar back to where
+        // it was.
+        QSignalSpy steps(activity, &QProgressBar::valueChanged);
         // A box's own event loop, as an open message box runs it.
         QEventLoop box;
         QTimer::singleShot(120, &box, &QEventLoop::quit);
         box.exec();
-        activityDuringBox = activity->value() != before ? 1 : 0;
+        activityDuringBox = steps.isEmpty() ? 0 : 1;
     };
 
     // A minimised window is restored at the end of the run.
