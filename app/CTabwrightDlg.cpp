@@ -79,7 +79,7 @@ CTabwrightDlg::CTabwrightDlg(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       m_ui(std::make_unique<Ui::CTabwrightDlg>()),
-      // One shower a LatestText, in its order.
+      // One shower a HandedOverText, in its order.
       m_handOver(*this, {[this](const std::string& caption) {
                              setWindowTitle(QString::fromStdString(caption));
                          },

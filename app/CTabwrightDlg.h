@@ -117,7 +117,7 @@ private:
     QTimer m_activityTimer; // timer 1
 
     // The kinds of text the worker hands over without waiting.
-    enum LatestText : std::size_t { kCaption, kProgressText };
+    enum HandedOverText : std::size_t { kCaption, kProgressText };
     WindowHandOver m_handOver;
     int m_tableBarStep = 1;
     bool m_exiting = false;
