@@ -5,9 +5,15 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace {
+
+// How often at most the window shows a caption or progress text while the worker hands them
+// over: more often than anyone reads them, and rarely enough that the window thread takes no
+// noticeable share of the processor from the worker and the servers it waits for.
+constexpr std::chrono::milliseconds kTextPace(20);
 
 // Qt's posting of an event is invisible to ThreadSanitizer, which does not see inside Qt, but
 // the functor Qt carries is written on one thread and read on the other. It is built and posted
@@ -19,6 +25,9 @@ std::mutex postingMutex;
 
 WindowHandOver::WindowHandOver(QObject& window, std::vector<TextShower> textShowers)
     : m_window(window), m_textShowers(std::move(textShowers)), m_latestTexts(m_textShowers.size()) {
+    m_pace.setSingleShot(true);
+    m_pace.setInterval(kTextPace);
+    QObject::connect(&m_pace, &QTimer::timeout, &m_window, [this] { OnPace(); });
 }
 
 bool WindowHandOver::OnWindowThread() const {
@@ -41,20 +50,21 @@ void WindowHandOver::Call(const std::function<void()>& work) {
 }
 
 void WindowHandOver::ShowLatest(std::size_t kind, const std::string& text) {
+    const bool onWindowThread = OnWindowThread();
     bool wakeUp = false;
     {
         const std::lock_guard lock(m_mutex);
         LatestText& latest = m_latestTexts.at(kind);
         latest.text.assign(text);
         latest.handedOver = ++m_handOvers;
-        // One wake-up at a time: texts handed over before the window thread gets to them are
-        // shown together, the newest of each kind.
-        wakeUp = !std::exchange(m_wakeUpPosted, true);
+        // The window is woken only when it would not look anyway; texts handed over before it
+        // looks are shown together, the newest of each kind.
+        wakeUp = !onWindowThread && !std::exchange(m_windowLooks, true);
     }
-    if (OnWindowThread()) {
+    if (onWindowThread) {
         ShowPendingTexts();
     } else if (wakeUp) {
-        PostToWindowThread(&WindowHandOver::ShowPendingTexts);
+        PostToWindowThread(&WindowHandOver::StartPacing);
     }
 }
 
@@ -88,7 +98,18 @@ void WindowHandOver::RunPendingCall() {
     m_callDone.notify_one();
 }
 
-void WindowHandOver::ShowPendingTexts() {
+void WindowHandOver::StartPacing() {
+    ShowPendingTexts();
+    m_pace.start();
+}
+
+void WindowHandOver::OnPace() {
+    if (ShowPendingTexts(true)) {
+        m_pace.start();
+    }
+}
+
+bool WindowHandOver::ShowPendingTexts(bool endPacingIfNone) {
     struct DueText {
         std::uint64_t handedOver;
         std::size_t kind;
@@ -97,12 +118,15 @@ void WindowHandOver::ShowPendingTexts() {
     std::vector<DueText> due;
     {
         const std::lock_guard lock(m_mutex);
-        m_wakeUpPosted = false;
         for (std::size_t kind = 0; kind < m_latestTexts.size(); ++kind) {
             LatestText& latest = m_latestTexts[kind];
             if (latest.handedOver != 0) {
                 due.push_back({std::exchange(latest.handedOver, 0), kind, std::move(latest.text)});
             }
+        }
+        // Decided under the lock: a text handed over after this look wakes the window again.
+        if (due.empty() && endPacingIfNone) {
+            m_windowLooks = false;
         }
     }
     // Shown outside the lock, so that the worker never waits while the window draws, and in
@@ -111,4 +135,5 @@ void WindowHandOver::ShowPendingTexts() {
     for (const DueText& text : due) {
         m_textShowers[text.kind](text.text);
     }
+    return !due.empty();
 }
