@@ -2,6 +2,7 @@
 
 #include "TabwrightBuildOptions.h"
 #include "app/DesktopOpener.h"
+#include "app/ProductLook.h"
 
 #include <QColor>
 #include <QEvent>
@@ -13,17 +14,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include <cmath>
-
-namespace {
-
-const QColor kPageBackground(240, 247, 255);
-const QColor kPlainText(0, 0, 0);
-const QColor kLinkText(0, 70, 213);
-
-const QString kProductName = QStringLiteral("Vorlane Database Converter - MySQL to ORACLE");
-
-} // namespace
+using ProductLook::DialogUnitsToPixels;
 
 const QString& CAboutDlg::SupportEmail() {
     static const QString address = QString::fromUtf8(TABWRIGHT_SUPPORT_EMAIL);
@@ -40,29 +31,23 @@ const QString& CAboutDlg::SecondWebAddress() {
     return address;
 }
 
-QRect CAboutDlg::DialogUnitsToPixels(int x, int y, int width, int height) {
-    auto across = [](int units) { return static_cast<int>(std::lround(units * 1.5)); };
-    auto down = [](int units) { return static_cast<int>(std::lround(units * 1.625)); };
-    return {across(x), down(y), across(width), down(height)};
-}
-
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_handCursor(QPixmap(QStringLiteral(":/res/hand_cursor.png")), 12, 1) {
-    setWindowTitle(kProductName);
-    setAccessibleName(QStringLiteral("About ") + kProductName);
+    setWindowTitle(ProductLook::ProductName());
+    setAccessibleName(QStringLiteral("About ") + ProductLook::ProductName());
     setFixedSize(DialogUnitsToPixels(0, 0, 296, 90).size());
 
     // One palette for the box's life: page colour behind everything, plain texts black.
     QPalette page = palette();
-    page.setColor(QPalette::Window, kPageBackground);
-    page.setColor(QPalette::WindowText, kPlainText);
+    page.setColor(QPalette::Window, ProductLook::kPageBackground);
+    page.setColor(QPalette::WindowText, ProductLook::kPlainText);
     setPalette(page);
     setAutoFillBackground(true);
     // The same dialog font as the main window, which a top-level box does not inherit.
     QFont dialogFont = parent != nullptr ? parent->font() : font();
-    dialogFont.setPointSize(8);
+    dialogFont.setPointSize(ProductLook::kDialogFontPointSize);
     setFont(dialogFont);
     setCursor(Qt::ArrowCursor);
 
@@ -79,7 +64,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     m_okButton->setAccessibleName(QStringLiteral("OK"));
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    AddLabel(kProductName, QRect(95, 12, 178, 8));
+    AddLabel(ProductLook::ProductName(), QRect(95, 12, 178, 8));
     AddLabel(QStringLiteral("Version : ") + QStringLiteral(TABWRIGHT_VERSION),
              QRect(126, 22, 55, 8));
     AddLabel(QStringLiteral("Copyright \u00A9 2026 Tabwright developers"), QRect(115, 32, 78, 8));
@@ -94,7 +79,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     m_secondWebLink = AddLabel(SecondWebAddress(), QRect(93, 65, 120, 8), "IDC_WEB_LINK2");
 
     QPalette link = page;
-    link.setColor(QPalette::WindowText, kLinkText);
+    link.setColor(QPalette::WindowText, ProductLook::kLabelText);
     const QString descriptions[] = {QStringLiteral("Writes an e-mail to support"),
                                     QStringLiteral("Opens the product web site"),
                                     QStringLiteral("Opens the download page")};

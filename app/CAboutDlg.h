@@ -10,6 +10,7 @@ class QPushButton;
 
 // The About box: product name, version, support address and the two web addresses. The three
 // addresses act as links: a pointing hand over them, a click opens them through the desktop.
+// The box is laid out in dialog units of its 8-point font.
 class CAboutDlg : public QDialog {
     Q_OBJECT
 
@@ -20,9 +21,6 @@ public:
     static const QString& SupportEmail();
     static const QString& WebAddress();
     static const QString& SecondWebAddress();
-
-    // The box is laid out in dialog units of its 8-point font: 1.5 pixels across, 1.625 down.
-    static QRect DialogUnitsToPixels(int x, int y, int width, int height);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,6 +7,7 @@
 #include "app/ExtentListWidget.h"
 #include "app/ImageButton.h"
 #include "app/MessageDialog.h"
+#include "app/ProductLook.h"
 #include "convert/ConversionEngine.h"
 #include "convert/ConversionRun.h"
 #include "source/SourceConnection.h"
@@ -23,15 +24,12 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTextBrowser>
-#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
@@ -41,9 +39,6 @@
 #endif
 
 namespace {
-
-const QColor kPageBackground(240, 247, 255);
-const QColor kLabelText(0, 70, 213);
 
 constexpr int kActivityBarStep = 10;
 
@@ -83,7 +78,14 @@ CTabwrightDlg::CTabwrightDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_ui(std::make_unique<Ui::CTabwrightDlg>()) {
+      m_ui(std::make_unique<Ui::CTabwrightDlg>()),
+      // One shower a HandedOverText, in its order.
+      m_handOver(*this, {[this](const std::string& caption) {
+                             setWindowTitle(QString::fromStdString(caption));
+                         },
+                         [this](const std::string& text) {
+                             m_ui->IDC_PROGRESS_TEXT->setText(QString::fromStdString(text));
+                         }}) {
     for (const int size : {16, 24, 32, 48, 256}) {
         m_hIcon.addFile(QStringLiteral(":/res/icon_%1.png").arg(size), QSize(size, size));
     }
@@ -104,11 +106,6 @@ CTabwrightDlg::~CTabwrightDlg() {
         }
         run.workerThread.join();
     }
-}
-
-const QString& CTabwrightDlg::Title() {
-    static const QString title = QStringLiteral("Vorlane Database Converter - MySQL to ORACLE");
-    return title;
 }
 
 QString CTabwrightDlg::ProductPageAddress() {
@@ -137,10 +134,10 @@ void CTabwrightDlg::OnInitDialog() {
 #ifdef Q_OS_WIN
     // Windows only: the About entry at the end of the native system menu.
     if (HMENU systemMenu = ::GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
-        systemMenu != nullptr && !Title().isEmpty()) {
+        systemMenu != nullptr && !ProductLook::ProductName().isEmpty()) {
         ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
         ::AppendMenuW(systemMenu, MF_STRING, kAboutCommand,
-                      reinterpret_cast<LPCWSTR>(Title().utf16()));
+                      reinterpret_cast<LPCWSTR>(ProductLook::ProductName().utf16()));
     }
 #endif
     setWindowIcon(m_hIcon);
@@ -225,26 +222,23 @@ void CTabwrightDlg::OnInitDialog() {
 }
 
 void CTabwrightDlg::ApplyAppearance() {
-    setFixedSize(627, 527);
+    setFixedSize(ProductLook::DialogUnitsToPixels(0, 0, 418, 324).size());
 
     // One palette, set once: the page colour everywhere, standard colours in fields and lists.
     QPalette page = palette();
-    page.setColor(QPalette::Window, kPageBackground);
+    page.setColor(QPalette::Window, ProductLook::kPageBackground);
     setPalette(page);
     setAutoFillBackground(true);
 
-    // The layout was made for the 8-point dialog font of Windows; Liberation Sans has Arial's
-    // metrics and keeps the texts inside their places on Linux.
     QFont dialogFont = font();
-    dialogFont.setFamilies({QStringLiteral("MS Shell Dlg 2"), QStringLiteral("Tahoma"),
-                            QStringLiteral("Liberation Sans")});
-    dialogFont.setPointSize(8);
+    dialogFont.setFamilies(ProductLook::DialogFontFamilies());
+    dialogFont.setPointSize(ProductLook::kDialogFontPointSize);
     setFont(dialogFont);
 
     QPalette coloured = page;
-    coloured.setColor(QPalette::WindowText, kLabelText);
-    coloured.setColor(QPalette::Text, kLabelText);
-    coloured.setColor(QPalette::ButtonText, kLabelText);
+    coloured.setColor(QPalette::WindowText, ProductLook::kLabelText);
+    coloured.setColor(QPalette::Text, ProductLook::kLabelText);
+    coloured.setColor(QPalette::ButtonText, ProductLook::kLabelText);
     QWidget* const colouredControls[] = {
         m_ui->IDC_GROUP_ORACLE,
         m_ui->IDC_GROUP_MYSQL,
@@ -295,14 +289,11 @@ void CTabwrightDlg::ApplyAppearance() {
         label->resize(std::max(label->width(), right - label->x()), label->height());
     }
 
-    m_groupFont.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    m_groupFont.setStyleHint(QFont::SansSerif);
-    m_groupFont.setPixelSize(16);
-    m_groupFont.setWeight(QFont::Bold);
+    const QFont groupFont = ProductLook::GroupFont();
     QGroupBox* const groups[] = {m_ui->IDC_GROUP_MYSQL, m_ui->IDC_GROUP_ORACLE,
                                  m_ui->IDC_GROUP_DATABASES, m_ui->IDC_GROUP_TABLES};
     for (QGroupBox* group : groups) {
-        group->setFont(m_groupFont);
+        group->setFont(groupFont);
         // The group boxes only frame the controls drawn over them; they must not take their
         // clicks.
         group->lower();
@@ -310,40 +301,15 @@ void CTabwrightDlg::ApplyAppearance() {
 }
 
 void CTabwrightDlg::ApplyAccessibleNames() {
+    // The template names its own controls. Named here: the buttons made in code, a label named
+    // after its text and the banner, which carries the product's name.
+    //
+    // Labels that show a value (the two counts, the progress text) have only a description in
+    // the template: a label without a name is named by its text, and Qt announces the new name
+    // whenever the text changes.
     const auto name = [](QWidget* widget, const QString& text) { widget->setAccessibleName(text); };
-    name(m_ui->IDC_MYSQL_SERVER, QStringLiteral("MySQL Server"));
-    name(m_ui->IDC_MYSQL_LOGIN, QStringLiteral("Login Name"));
-    name(m_ui->IDC_MYSQL_PASSWORD, QStringLiteral("MySQL Password"));
-    name(m_ui->IDC_ORACLE_SERVICE, QStringLiteral("Service Name"));
-    name(m_ui->IDC_ORACLE_USER, QStringLiteral("User Name"));
-    name(m_ui->IDC_ORACLE_PASSWORD, QStringLiteral("Oracle Password"));
-    name(m_ui->IDC_MYSQL_SERVER_LABEL, QStringLiteral("MySQL Server"));
-    name(m_ui->IDC_MYSQL_LOGIN_LABEL, QStringLiteral("Login Name"));
-    name(m_ui->IDC_MYSQL_PASSWORD_LABEL, QStringLiteral("Password"));
-    name(m_ui->IDC_ORACLE_SERVICE_LABEL, QStringLiteral("Service Name"));
-    name(m_ui->IDC_ORACLE_USER_LABEL, QStringLiteral("User Name"));
-    name(m_ui->IDC_ORACLE_PASSWORD_LABEL, QStringLiteral("Password"));
-    m_ui->IDC_MYSQL_SERVER_LABEL->setBuddy(m_ui->IDC_MYSQL_SERVER);
-    m_ui->IDC_MYSQL_LOGIN_LABEL->setBuddy(m_ui->IDC_MYSQL_LOGIN);
-    m_ui->IDC_MYSQL_PASSWORD_LABEL->setBuddy(m_ui->IDC_MYSQL_PASSWORD);
-    m_ui->IDC_ORACLE_SERVICE_LABEL->setBuddy(m_ui->IDC_ORACLE_SERVICE);
-    m_ui->IDC_ORACLE_USER_LABEL->setBuddy(m_ui->IDC_ORACLE_USER);
-    m_ui->IDC_ORACLE_PASSWORD_LABEL->setBuddy(m_ui->IDC_ORACLE_PASSWORD);
-    name(m_ui->IDC_GROUP_MYSQL, QStringLiteral("MySQL"));
-    name(m_ui->IDC_GROUP_ORACLE, QStringLiteral("Oracle"));
-    name(m_ui->IDC_GROUP_DATABASES, QStringLiteral("Select MySQL Database"));
-    name(m_ui->IDC_GROUP_TABLES, QStringLiteral("Select MySQL Table(s)"));
-    name(m_ui->IDC_DATABASE_LIST, QStringLiteral("Select MySQL Database"));
-    name(m_ui->IDC_TABLE_LIST, QStringLiteral("Select MySQL Table(s)"));
-    name(m_ui->IDC_DATABASE_COUNT_LABEL, QStringLiteral("Total Number of Database(s)"));
-    name(m_ui->IDC_TABLE_COUNT_LABEL, QStringLiteral("Total Number of Table(s)"));
-    name(m_ui->IDC_SELECT_ALL, QStringLiteral("Select All"));
     name(m_ui->IDC_WAIT_TEXT, m_ui->IDC_WAIT_TEXT->text());
-    name(m_ui->IDC_PROGRESS_1, QStringLiteral("Activity"));
-    name(m_ui->IDC_PROGRESS_2, QStringLiteral("Tables Converted"));
-    name(m_ui->IDC_CONVERTED_LABEL, QStringLiteral("Converted Tables(s)"));
-    name(m_ui->IDC_STATIC_BANNER, Title());
-    name(m_ui->IDC_STATIC_ARROW, QStringLiteral("From MySQL to Oracle"));
+    name(m_ui->IDC_STATIC_BANNER, ProductLook::ProductName());
     name(m_pLogoButton, QStringLiteral("About"));
     name(m_pNextButton, QStringLiteral("Next"));
     name(m_pConvertButton, QStringLiteral("Convert"));
@@ -351,14 +317,7 @@ void CTabwrightDlg::ApplyAccessibleNames() {
     name(m_pHelpButton, QStringLiteral("Help"));
     name(m_pExitButton, QStringLiteral("Exit"));
     name(m_pBackButton, QStringLiteral("Back"));
-    name(m_stopButton, QStringLiteral("Stop"));
     m_pConvertDisabledImage->setAccessibleDescription(QStringLiteral("Conversion in progress"));
-    // Labels that show a value keep no fixed name: a label without one is named by its text,
-    // and Qt announces the new name whenever the text changes. What the value means is told
-    // as the description.
-    m_ui->IDC_DATABASE_COUNT->setAccessibleDescription(QStringLiteral("Number of Databases"));
-    m_ui->IDC_TABLE_COUNT->setAccessibleDescription(QStringLiteral("Number of Tables"));
-    m_ui->IDC_PROGRESS_TEXT->setAccessibleDescription(QStringLiteral("Converted Tables"));
 }
 
 void CTabwrightDlg::SetConnectionPageVisible(bool visible) {
@@ -646,9 +605,11 @@ void CTabwrightDlg::OnClose() {
 }
 
 void CTabwrightDlg::ConfirmExit() {
-    const QMessageBox::StandardButton answer = MessageDialog::Show(
-        this, QStringLiteral("Do you want to exit from ") + Title() + QStringLiteral("?"),
-        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+    const QMessageBox::StandardButton answer =
+        MessageDialog::Show(this,
+                            QStringLiteral("Do you want to exit from ") +
+                                ProductLook::ProductName() + QStringLiteral("?"),
+                            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes) {
         return;
     }
@@ -696,7 +657,7 @@ void CTabwrightDlg::ShowHelpViewer() {
         auto* layout = new QVBoxLayout(m_helpViewer);
         layout->addWidget(browser);
         layout->addWidget(buttons);
-        m_helpViewer->setWindowTitle(browser->documentTitle().isEmpty() ? Title()
+        m_helpViewer->setWindowTitle(browser->documentTitle().isEmpty() ? ProductLook::ProductName()
                                                                         : browser->documentTitle());
         m_helpViewer->resize(640, 560);
     }
@@ -753,78 +714,48 @@ bool CTabwrightDlg::nativeEvent(const QByteArray& eventType, void* message, qint
 }
 #endif
 
-void CTabwrightDlg::RunOnWindowThread(const std::function<void()>& work) {
-    if (QThread::currentThread() == thread()) {
-        work();
-        return;
-    }
-    std::unique_lock lock(m_windowCallMutex);
-    m_pendingWindowCall = &work;
-    m_windowCallFinished = false;
-    lock.unlock();
-    QMetaObject::invokeMethod(this, "RunPendingWindowCall", Qt::QueuedConnection);
-    lock.lock();
-    m_windowCallDone.wait(lock, [this] { return m_windowCallFinished; });
-}
-
-void CTabwrightDlg::RunPendingWindowCall() {
-    const std::function<void()>* work = nullptr;
-    {
-        const std::lock_guard lock(m_windowCallMutex);
-        work = std::exchange(m_pendingWindowCall, nullptr);
-    }
-    if (work != nullptr) {
-        (*work)();
-    }
-    {
-        const std::lock_guard lock(m_windowCallMutex);
-        m_windowCallFinished = true;
-    }
-    m_windowCallDone.notify_one();
-}
-
 void CTabwrightDlg::ShowMessage(const std::string& text, MessageIcon icon) {
-    RunOnWindowThread(
+    m_handOver.Call(
         [&] { MessageDialog::Show(this, QString::fromStdString(text), ToBoxIcon(icon)); });
 }
 
 void CTabwrightDlg::ShowCompletionMessage(const std::string& text, MessageIcon icon,
                                           const std::string& details) {
-    RunOnWindowThread([&] {
+    m_handOver.Call([&] {
         MessageDialog::Show(this, QString::fromStdString(text), ToBoxIcon(icon), QMessageBox::Ok,
                             QString::fromStdString(details));
     });
 }
 
 void CTabwrightDlg::SetTitle(const std::string& title) {
-    RunOnWindowThread([&] { setWindowTitle(QString::fromStdString(title)); });
+    m_handOver.ShowLatest(kCaption, title);
 }
 
 void CTabwrightDlg::SetProgressText(const std::string& text) {
-    RunOnWindowThread([&] { m_ui->IDC_PROGRESS_TEXT->setText(QString::fromStdString(text)); });
+    m_handOver.ShowLatest(kProgressText, text);
 }
 
 void CTabwrightDlg::StartActivityTimer() {
-    RunOnWindowThread([&] { m_activityTimer.start(); });
+    m_handOver.Call([&] { m_activityTimer.start(); });
 }
 
 void CTabwrightDlg::StopActivityTimer() {
-    RunOnWindowThread([&] { m_activityTimer.stop(); });
+    m_handOver.Call([&] { m_activityTimer.stop(); });
 }
 
 void CTabwrightDlg::StepTableBar() {
-    RunOnWindowThread([&] { StepProgress(m_ui->IDC_PROGRESS_2, m_tableBarStep); });
+    m_handOver.Call([&] { StepProgress(m_ui->IDC_PROGRESS_2, m_tableBarStep); });
 }
 
 int CTabwrightDlg::TableItemCount() {
     int count = 0;
-    RunOnWindowThread([&] { count = m_ui->IDC_TABLE_LIST->count(); });
+    m_handOver.Call([&] { count = m_ui->IDC_TABLE_LIST->count(); });
     return count;
 }
 
 bool CTabwrightDlg::IsTableChecked(int index) {
     bool checked = false;
-    RunOnWindowThread([&] {
+    m_handOver.Call([&] {
         const QListWidgetItem* item = m_ui->IDC_TABLE_LIST->item(index);
         checked = item != nullptr && item->checkState() == Qt::Checked;
     });
@@ -832,7 +763,7 @@ bool CTabwrightDlg::IsTableChecked(int index) {
 }
 
 void CTabwrightDlg::UncheckTable(int index) {
-    RunOnWindowThread([&] {
+    m_handOver.Call([&] {
         if (QListWidgetItem* item = m_ui->IDC_TABLE_LIST->item(index)) {
             item->setCheckState(Qt::Unchecked);
         }
@@ -841,7 +772,7 @@ void CTabwrightDlg::UncheckTable(int index) {
 
 bool CTabwrightDlg::SelectedDatabase(std::string& name) {
     bool selected = false;
-    RunOnWindowThread([&] {
+    m_handOver.Call([&] {
         const QList<QListWidgetItem*> items = m_ui->IDC_DATABASE_LIST->selectedItems();
         selected = !items.isEmpty();
         if (selected) {
@@ -852,14 +783,14 @@ bool CTabwrightDlg::SelectedDatabase(std::string& name) {
 }
 
 void CTabwrightDlg::RestoreConvertButton() {
-    RunOnWindowThread([&] {
+    m_handOver.Call([&] {
         m_pConvertDisabledImage->hide();
         m_pConvertButton->show();
     });
 }
 
 void CTabwrightDlg::BeginRunControls(int tablesChecked) {
-    RunOnWindowThread([&] {
+    m_handOver.Call([&] {
         m_ui->IDC_PROGRESS_1->setValue(0);
         m_ui->IDC_PROGRESS_2->setValue(0);
         m_ui->IDC_DATABASE_LIST->setEnabled(false);
@@ -880,7 +811,7 @@ void CTabwrightDlg::BeginRunControls(int tablesChecked) {
 }
 
 void CTabwrightDlg::EndRunControls() {
-    RunOnWindowThread([&] {
+    m_handOver.Call([&] {
         m_ui->IDC_SELECT_ALL->setEnabled(true);
         m_pConvertDisabledImage->hide();
         m_pConvertButton->setEnabled(true);
@@ -898,7 +829,7 @@ void CTabwrightDlg::EndRunControls() {
         if (isMinimized()) {
             showNormal();
         }
-        setWindowTitle(Title());
+        setWindowTitle(ProductLook::ProductName());
         SetSelectAllMark(false);
     });
 }

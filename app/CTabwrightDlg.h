@@ -1,18 +1,15 @@
 #pragma once
 
+#include "app/WindowHandOver.h"
 #include "convert/ConversionWindow.h"
 
 #include <QDialog>
-#include <QFont>
 #include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 
-#include <condition_variable>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,7 +21,8 @@ class QProgressBar;
 
 // The program's one window: the connection page, the selection page and the progress of a
 // conversion run. The conversion worker reaches it only through ConversionWindow; each of those
-// calls is carried out on the window thread while the worker waits.
+// calls is carried out on the window thread, the caption and the progress text without the
+// worker waiting for them, every other call while it waits.
 class CTabwrightDlg : public QDialog, public ConversionWindow {
     Q_OBJECT
 
@@ -76,7 +74,6 @@ public:
     void BeginRunControls(int tablesChecked) override;
     void EndRunControls() override;
 
-    static const QString& Title();
     // The page the Yes of the exit question opens: the build's product page, by default the
     // help document's section about the program (a file: URL).
     static QString ProductPageAddress();
@@ -98,9 +95,6 @@ private:
     void SetSelectionPageVisible(bool visible);
     // The window's own changes of the Select All mark, which leave the tables alone.
     void SetSelectAllMark(bool checked);
-    // Runs work on the window thread; from the worker, waits until it has run.
-    void RunOnWindowThread(const std::function<void()>& work);
-    Q_INVOKABLE void RunPendingWindowCall();
     static void StepProgress(QProgressBar* bar, int step);
 
     ImageButton* m_pNextButton = nullptr;
@@ -110,7 +104,6 @@ private:
     ImageButton* m_pConvertButton = nullptr;
     ImageButton* m_pConvertDisabledImage = nullptr;
     ImageButton* m_pBackButton = nullptr;
-    QFont m_groupFont;
     QIcon m_hIcon;
     QString m_strOracleService;
     QString m_strOracleUser;
@@ -123,12 +116,9 @@ private:
 
     QTimer m_activityTimer; // timer 1
 
-    // The one window call the worker waits for. Handed over under this mutex, not through the
-    // posted event, so that what the call reads and writes is ordered for thread checkers too.
-    std::mutex m_windowCallMutex;
-    std::condition_variable m_windowCallDone;
-    const std::function<void()>* m_pendingWindowCall = nullptr;
-    bool m_windowCallFinished = false;
+    // The kinds of text the worker hands over without waiting.
+    enum HandedOverText : std::size_t { kCaption, kProgressText };
+    WindowHandOver m_handOver;
     int m_tableBarStep = 1;
     bool m_exiting = false;
     QPointer<QDialog> m_helpViewer;

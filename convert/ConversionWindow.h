@@ -5,7 +5,9 @@
 enum class MessageIcon { None, Information, Exclamation, Question };
 
 // Everything the conversion engine does to the main window. The window carries out each call
-// on its own thread while the worker waits, so every call is synchronous.
+// on its own thread while the worker waits, so every call is synchronous, but for SetTitle and
+// SetProgressText: the window may show those after they return, and where several come before
+// it does, only the newest; it still shows each before whatever call follows it.
 class ConversionWindow {
 public:
     virtual ~ConversionWindow() = default;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -30,6 +31,19 @@ QString readLine() {
     return QString::fromStdString(line);
 }
 
+// The table and row count of a caption "Converting Table: [NAME] N rows converted...".
+bool readCaption(const QString& caption, QString& table, int& rows) {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^Converting Table: \[(.*)\] (\d+) rows converted\.\.\.$)"));
+    const QRegularExpressionMatch match = pattern.match(caption);
+    if (!match.hasMatch()) {
+        return false;
+    }
+    table = match.captured(1);
+    rows = match.captured(2).toInt();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -42,8 +56,14 @@ int main(int argc, char* argv[]) {
     }
     const QString database = readLine();
     const QStringList tables = readLine().split(',');
-    // Esc is pressed when the title reports this many rows of a table.
-    const QString trigger = readLine();
+    // Esc is pressed once the title reports at least as many rows of the table as this
+    // caption does: the window shows only the newest caption, so it may skip this one.
+    QString triggerTable;
+    int triggerRows = 0;
+    if (!readCaption(readLine(), triggerTable, triggerRows)) {
+        say("the trigger is no caption of a table being copied");
+        return 2;
+    }
 
     MessageDialog::SetAnswererForTesting(
         [](const QString& text, QMessageBox::Icon, QMessageBox::StandardButtons buttons) {
@@ -74,7 +94,10 @@ int main(int argc, char* argv[]) {
 
     bool pressed = false;
     QObject::connect(&window, &QWidget::windowTitleChanged, &window, [&](const QString& title) {
-        if (!pressed && title == trigger) {
+        QString table;
+        int rows = 0;
+        if (!pressed && readCaption(title, table, rows) && table == triggerTable &&
+            rows >= triggerRows) {
             pressed = true;
             QTimer::singleShot(0, &window, [&] {
                 say("escape");

@@ -21,12 +21,16 @@
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
+#include <string>
 #include <thread>
 
 namespace {
@@ -100,6 +104,7 @@ private slots:
     void checkMarkAloneDoesNotFollowSelection();
     void activityBarWrapsPastTheTop();
     void windowCallsFromAnotherThreadKeepTheWindowAlive();
+    void captionsDoNotHoldUpTheWorkerNorOvertakeItsCalls();
     void accessibleNames();
 };
 
@@ -811,19 +816,15 @@ void WindowTest::windowCallsFromAnotherThreadKeepTheWindowAlive() {
         if (message.text != "Data Length is too long.") {
             return;
         }
-        const int before = activity->value();
-        // A box's own event loop, as an open message box runs it, until the bar has moved;
-        // the bound only keeps a window thread that stands still from hanging the test.
+        // Counted as steps, not by comparing values: eleven steps bring the bar back to where
+        // it was. A box's own event loop, as an open message box runs it, until the bar has
+        // stepped; the bound only keeps a window thread that stands still from hanging the test.
+        QSignalSpy steps(activity, &QProgressBar::valueChanged);
         QEventLoop box;
-        QTimer moved;
-        QObject::connect(&moved, &QTimer::timeout, &box, [&] {
-            if (activity->value() != before)
-                box.quit();
-        });
-        moved.start(5);
+        QObject::connect(activity, &QProgressBar::valueChanged, &box, &QEventLoop::quit);
         QTimer::singleShot(10000, &box, &QEventLoop::quit);
         box.exec();
-        activityDuringBox = activity->value() != before ? 1 : 0;
+        activityDuringBox = steps.isEmpty() ? 0 : 1;
     };
 
     // A minimised window is restored at the end of the run.
@@ -875,6 +876,79 @@ void WindowTest::windowCallsFromAnotherThreadKeepTheWindowAlive() {
     const int stopped = activity->value();
     QTest::qWait(60);
     QCOMPARE(activity->value(), stopped); // the activity timer was stopped at the end
+}
+
+void WindowTest::captionsDoNotHoldUpTheWorkerNorOvertakeItsCalls() {
+    MessageAnswerer answerer;
+    CTabwrightDlg window;
+    QVERIFY(showAndActivate(window));
+    auto* progress = control<QLabel>(window, "IDC_PROGRESS_TEXT");
+    QSignalSpy titles(&window, &QWidget::windowTitleChanged);
+    const auto caption = [](int rows) {
+        return "Converting Table: [T] " + std::to_string(rows) + " rows converted...";
+    };
+
+    // A thousand captions and progress texts while the window thread runs no event at all:
+    // a worker that waited for the window would never get through them.
+    std::atomic<bool> handedOver{false};
+    std::thread captions([&] {
+        for (int rows = 1; rows <= 1000; ++rows) {
+            window.SetTitle(caption(rows));
+            window.SetProgressText(std::to_string(rows) + " of 1000 Table(s) are converted.");
+        }
+        handedOver = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!handedOver && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const bool withoutWaiting = handedOver;
+    QTRY_VERIFY_WITH_TIMEOUT(handedOver, 20000); // lets a waiting worker through either way
+    captions.join();
+    QVERIFY(withoutWaiting);
+    QCOMPARE(titles.size(), 0);
+    // Once the window thread runs, it shows the newest of each, and nothing older after it.
+    QTRY_COMPARE(window.windowTitle(), QString::fromStdString(caption(1000)));
+    QCOMPARE(progress->text(), QString("1000 of 1000 Table(s) are converted."));
+    QTest::qWait(20);
+    QCOMPARE(titles.size(), 1);
+
+    // A caption handed over before a message box, the end of the run or a check-list read is
+    // shown before it, and the end of the run leaves the window's own title.
+    QString titleAtMessage;
+    QString progressAtMessage;
+    answerer.onMessage = [&](const ShownMessage&) {
+        titleAtMessage = window.windowTitle();
+        progressAtMessage = progress->text();
+    };
+    titles.clear();
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        window.SetTitle(caption(1));
+        window.SetProgressText("1 of 2 Table(s) are converted.");
+        window.ShowMessage("Data Length is too long.", MessageIcon::None);
+        window.SetTitle(caption(2));
+        window.TableItemCount();
+        window.SetTitle(caption(3));
+        window.SetProgressText("2 of 2 Table(s) are converted.");
+        window.EndRunControls();
+        done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    worker.join();
+    QCOMPARE(titleAtMessage, QString::fromStdString(caption(1)));
+    QCOMPARE(progressAtMessage, QString("1 of 2 Table(s) are converted."));
+    QCOMPARE(progress->text(), QString("2 of 2 Table(s) are converted."));
+    QTest::qWait(20);
+    QCOMPARE(window.windowTitle(), QString("Vorlane Database Converter - MySQL to ORACLE"));
+    QStringList seen;
+    for (const QList<QVariant>& change : titles) {
+        seen.append(change.at(0).toString());
+    }
+    QCOMPARE(seen,
+             (QStringList{QString::fromStdString(caption(1)), QString::fromStdString(caption(2)),
+                          QString::fromStdString(caption(3)),
+                          "Vorlane Database Converter - MySQL to ORACLE"}));
 }
 
 void WindowTest::accessibleNames() {
