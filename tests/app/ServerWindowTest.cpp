@@ -694,7 +694,10 @@ void ServerWindowTest::escapeWithNoDuringARunAndStop() {
     QVERIFY(TheConversionRun().workerRunning);
     QVERIFY(control(*m_window, "IDC_STOP")->isVisible());
 
-    // Stop while the first table is copied: it is finished, no later table is touched.
+    // Stop while the first table is copied: it is finished, no later table is touched. Stop
+    // shows before the walk takes up the first table, so the test waits for its rows.
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->windowTitle().startsWith("Converting Table: [ITEMS]"),
+                             30000);
     m_answerer->answer = QMessageBox::Ok;
     QTest::mouseClick(control(*m_window, "IDC_STOP"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!TheConversionRun().workerRunning, 60000);
