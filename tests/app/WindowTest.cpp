@@ -450,14 +450,29 @@ void WindowTest::helpOpensTheHelpFileMaximised() {
     QVERIFY(window.findChild<QDialog*>("HelpViewer") == nullptr);
 }
 
-void WindowTest::helpViewerWhenTheDesktopCannotOpenTheDocument() {
+// The window on a desktop that reports it cannot open the help document.
+struct HelpOnADesktopWithoutHandler {
+    HelpOnADesktopWithoutHandler() { opener.desktopOpens = false; }
+
+    // Presses Help; true when the desktop was asked first, once.
+    bool pressHelp() {
+        if (!showAndActivate(window))
+            return false;
+        QTest::mouseClick(control(window, "IDC_STATIC_HELP"), Qt::LeftButton);
+        return opener.opened.size() == 1;
+    }
+
     OpenRecorder opener;
-    opener.desktopOpens = false;
     MessageAnswerer answerer;
     CTabwrightDlg window;
-    QVERIFY(showAndActivate(window));
-    QTest::mouseClick(control(window, "IDC_STATIC_HELP"), Qt::LeftButton);
-    QCOMPARE(opener.opened.size(), 1); // the desktop is asked first
+};
+
+void WindowTest::helpViewerWhenTheDesktopCannotOpenTheDocument() {
+    HelpOnADesktopWithoutHandler help;
+    QVERIFY(help.pressHelp());
+    CTabwrightDlg& window = help.window;
+    MessageAnswerer& answerer = help.answerer;
+    OpenRecorder& opener = help.opener;
     auto* viewer = window.findChild<QDialog*>("HelpViewer");
     QVERIFY(viewer != nullptr);
     QVERIFY(viewer->isVisible());
@@ -535,13 +550,10 @@ void WindowTest::noHelpViewerWithoutTheDocument() {
     const QString aside = document + ".aside";
     QVERIFY(QFile::rename(document, aside));
     const auto restore = qScopeGuard([&] { QFile::rename(aside, document); });
-    OpenRecorder opener;
-    opener.desktopOpens = false;
-    MessageAnswerer answerer;
-    CTabwrightDlg window;
-    QVERIFY(showAndActivate(window));
-    QTest::mouseClick(control(window, "IDC_STATIC_HELP"), Qt::LeftButton);
-    QCOMPARE(opener.opened.size(), 1);
+    HelpOnADesktopWithoutHandler help;
+    QVERIFY(help.pressHelp());
+    CTabwrightDlg& window = help.window;
+    MessageAnswerer& answerer = help.answerer;
     QVERIFY(window.findChild<QDialog*>("HelpViewer") == nullptr);
     QVERIFY(answerer.messages.isEmpty());
     QVERIFY(window.isVisible());
