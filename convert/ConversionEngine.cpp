@@ -30,7 +30,6 @@ void RunConversion(ConversionWindow& window) {
     run.sourceTableRejected = 0;
     run.tablesConverted = 0;
     run.tablesFailed = 0;
-    run.rowsNotCopied = 0;
     run.stoppedEarly = false;
     run.tableOutcomes.clear();
     // The check marks cleared at the end are those the selection page counted before the run.
@@ -102,9 +101,11 @@ void RunConversion(ConversionWindow& window) {
     const std::size_t toUncheck = std::min(checkedLength, static_cast<std::size_t>(itemCount));
     for (std::size_t i = 0; i < toUncheck; ++i)
         window.UncheckTable(static_cast<int>(i));
-    const CompletionMessage completion =
-        MakeCompletionMessage(run.tablesChecked, run.tablesConverted, run.tablesFailed,
-                              run.rowsNotCopied, run.stoppedEarly);
+    std::int64_t rowsNotCopied = 0;
+    for (const TableOutcome& outcome : run.tableOutcomes)
+        rowsNotCopied += outcome.rowsNotCopied;
+    const CompletionMessage completion = MakeCompletionMessage(
+        run.tablesChecked, run.tablesConverted, run.tablesFailed, rowsNotCopied, run.stoppedEarly);
     window.ShowCompletionMessage(completion.text, completion.icon,
                                  CompletionDetails(run.tableOutcomes, notTakenUp));
     run.stopRequested = 0;

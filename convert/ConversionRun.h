@@ -46,9 +46,8 @@ struct ConversionRun {
     std::atomic<bool> workerRunning{false};
 
     // What the completion message reports about the run in hand.
-    int tablesConverted = 0;        // row copy finished
-    int tablesFailed = 0;           // started but not converted
-    std::int64_t rowsNotCopied = 0; // reported, skipped or never reached
+    int tablesConverted = 0; // row copy finished
+    int tablesFailed = 0;    // started but not converted
     bool stoppedEarly = false;
     // One entry per table taken up, in list order; the last one is the table in hand.
     std::vector<TableOutcome> tableOutcomes;

@@ -41,7 +41,7 @@ std::string displayNameOf(const std::string& targetName) {
 }
 
 void setRowCaption(ConversionWindow& window, std::string& caption, const std::string& displayName,
-                   int rowsConverted) {
+                   std::int64_t rowsConverted) {
     caption.assign("Converting Table: [");
     caption += displayName;
     caption += "] ";
@@ -159,7 +159,12 @@ void CopyTableRows(ConversionWindow& window, const std::string& targetName) {
     ConversionRun& run = TheConversionRun();
     SourceConnection& source = TheSourceConnection();
     TargetConnection& target = TheTargetConnection();
+    // A table re-created after its first copy failed is counted afresh: its rows are new.
     TableOutcome& outcome = run.currentOutcome();
+    outcome.rowsCopied = 0;
+    outcome.rowsNotCopied = 0;
+    outcome.result = TableOutcome::Result::Converted;
+    outcome.reason.clear();
 
     const std::string quotedName = '"' + targetName + '"';
     // A name Oracle would read otherwise unquoted (a blank makes the rest an alias of another
@@ -170,11 +175,10 @@ void CopyTableRows(ConversionWindow& window, const std::string& targetName) {
     const std::string displayName = displayNameOf(targetName);
     const std::string table = run.currentTable;
 
-    const auto cutShort = [&](std::int64_t rowsNotReached, const char* reason) {
+    const auto cutShort = [&](std::int64_t rowsNotReached, std::string reason) {
         outcome.result = TableOutcome::Result::CopyCutShort;
-        outcome.reason = reason;
+        outcome.reason = std::move(reason);
         outcome.rowsNotCopied += rowsNotReached;
-        run.rowsNotCopied += rowsNotReached;
     };
 
     if (source.Query("SELECT * FROM " + QuoteSourceName(table)) != 0) {
@@ -199,7 +203,6 @@ void CopyTableRows(ConversionWindow& window, const std::string& targetName) {
     std::string values;
     std::string statement;
     std::string caption;
-    int rowsConverted = 0;
     std::int64_t rowsLeftOut = 0; // values that cannot travel as literals
     RowFailures failures;
 
@@ -216,8 +219,7 @@ void CopyTableRows(ConversionWindow& window, const std::string& targetName) {
             if (rendering == RowRendering::Untravelable) {
                 ++rowsLeftOut;
                 ++outcome.rowsNotCopied;
-                ++run.rowsNotCopied;
-                setRowCaption(window, caption, displayName, rowsConverted);
+                setRowCaption(window, caption, displayName, outcome.rowsCopied);
                 --rowsLeft;
                 continue;
             }
@@ -227,7 +229,6 @@ void CopyTableRows(ConversionWindow& window, const std::string& targetName) {
             try {
                 target.Execute(statement);
                 target.Execute("COMMIT");
-                ++rowsConverted;
                 ++outcome.rowsCopied;
             } catch (const TargetError& error) {
                 window.StopActivityTimer();
@@ -246,11 +247,9 @@ void CopyTableRows(ConversionWindow& window, const std::string& targetName) {
                     statement += ')';
                     target.Execute(statement);
                     target.Execute("COMMIT");
-                    ++rowsConverted;
                     ++outcome.rowsCopied;
                 } else {
                     ++outcome.rowsNotCopied;
-                    ++run.rowsNotCopied;
                     if (!failures.note(error)) {
                         // Counted; the summary at the end of the table reports it.
                     } else if (ErrorReports(error, "string literal too long", 1704)) {
@@ -260,18 +259,17 @@ void CopyTableRows(ConversionWindow& window, const std::string& targetName) {
                     }
                 }
             }
-            setRowCaption(window, caption, displayName, rowsConverted);
+            setRowCaption(window, caption, displayName, outcome.rowsCopied);
             --rowsLeft;
         }
     } catch (const TargetError& error) {
         // The row in hand and every row after it stay behind.
-        cutShort(rowsLeft, "");
-        outcome.reason = ErrorFirstLine(error);
+        cutShort(rowsLeft, ErrorFirstLine(error));
         failures.showSummaries(window, table);
         throw;
     }
     if (rowsLeft == 0)
-        setRowCaption(window, caption, displayName, rowsConverted);
+        setRowCaption(window, caption, displayName, outcome.rowsCopied);
     failures.showSummaries(window, table);
     if (rowsLeftOut > 0) {
         window.ShowMessage(table + ": " + std::to_string(rowsLeftOut) +
