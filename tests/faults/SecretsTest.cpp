@@ -91,16 +91,19 @@ DriverRun runDriver(const std::vector<std::string>& arguments, const std::string
     close(err[1]);
     if (spawned != 0)
         throw std::runtime_error("cannot start the conversion driver");
+    DriverRun run;
+    // Looked at once while it waits for its passwords: a refused logon can end the driver
+    // before the loop below looks, and an ended process shows no arguments.
+    const std::string proc = "/proc/" + std::to_string(pid);
+    run.procTexts += readAll(proc + "/cmdline") + "\n" + readAll(proc + "/environ") + "\n";
     if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
         throw std::runtime_error("cannot write the passwords");
     close(in[1]);
 
-    DriverRun run;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     int open = 2;
     while (open > 0 && std::chrono::steady_clock::now() < deadline) {
-        const std::string proc = "/proc/" + std::to_string(pid);
         run.procTexts += readAll(proc + "/cmdline") + "\n" + readAll(proc + "/environ") + "\n";
         if (poll(fds, 2, 5) <= 0)
             continue;
