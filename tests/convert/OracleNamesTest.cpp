@@ -80,7 +80,7 @@ TEST_P(OracleColumnNameTest, DerivesTheName) {
     const std::string name = OracleColumnName(c.input);
     EXPECT_EQ(name, c.expected);
     EXPECT_LE(name.size(), kOracleNameBytes);
-    EXPECT_TRUE(IsValidUtf8(name));
+    EXPECT_TRUE(testutf8::IsWellFormedUtf8(name));
     EXPECT_EQ(name.find('"'), std::string::npos);
 }
 
@@ -111,7 +111,7 @@ TEST_P(OracleTableNameTest, DerivesTheName) {
     const std::string name = OracleTableName(c.input);
     EXPECT_EQ(name, c.expected);
     EXPECT_LE(name.size(), kOracleNameBytes);
-    EXPECT_TRUE(IsValidUtf8(name));
+    EXPECT_TRUE(testutf8::IsWellFormedUtf8(name));
 }
 
 INSTANTIATE_TEST_SUITE_P(TableNames, OracleTableNameTest, testing::ValuesIn(kTableNames),
@@ -128,10 +128,11 @@ TEST(UpperCaseUtf8Test, KeepsLengthAndIsStableOnEveryCodePoint) {
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
-        const std::string text = EncodeUtf8(c);
+        const std::string text = testutf8::EncodeUtf8(c);
         const std::string upper = upperCased(text);
         ASSERT_EQ(upper.size(), text.size()) << "U+" << std::hex << static_cast<unsigned>(c);
-        ASSERT_TRUE(IsValidUtf8(upper)) << "U+" << std::hex << static_cast<unsigned>(c);
+        ASSERT_TRUE(testutf8::IsWellFormedUtf8(upper))
+            << "U+" << std::hex << static_cast<unsigned>(c);
         ASSERT_EQ(upperCased(upper), upper) << "U+" << std::hex << static_cast<unsigned>(c);
     }
 }

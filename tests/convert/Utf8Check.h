@@ -3,9 +3,15 @@
 #include <string>
 #include <string_view>
 
+// A check of UTF-8 written apart from the product's own IsValidUtf8, so that the tests do not
+// judge the product's output by the product's code. Its namespace and names are its own: an
+// inline function of the product's name and signature would be one function to the linker,
+// and either body could serve both.
+namespace testutf8 {
+
 // True when text is well-formed UTF-8: no stray or missing continuation bytes, no overlong
 // forms, no surrogates, nothing above U+10FFFF.
-inline bool IsValidUtf8(std::string_view text) {
+inline bool IsWellFormedUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -63,3 +69,5 @@ inline std::string EncodeUtf8(char32_t c) {
     }
     return out;
 }
+
+} // namespace testutf8

@@ -38,7 +38,8 @@ constexpr char32_t kAlphabet[] = {
 std::string textFrom(std::string_view bytes) {
     std::string text;
     for (const char b : bytes)
-        text += EncodeUtf8(kAlphabet[static_cast<unsigned char>(b) % std::size(kAlphabet)]);
+        text +=
+            testutf8::EncodeUtf8(kAlphabet[static_cast<unsigned char>(b) % std::size(kAlphabet)]);
     return text;
 }
 
@@ -47,16 +48,16 @@ void checkColumnName(const std::string& original) {
     check(name.size() <= kOracleNameBytes);
     check(name.find('"') == std::string::npos);
     check(upperCased(name) == name);
-    if (IsValidUtf8(original))
-        check(IsValidUtf8(name));
+    if (testutf8::IsWellFormedUtf8(original))
+        check(testutf8::IsWellFormedUtf8(name));
 }
 
 void checkTableName(const std::string& source) {
     const std::string name = OracleTableName(source);
     check(name.size() <= kOracleNameBytes);
     check(upperCased(name) == name);
-    if (IsValidUtf8(source))
-        check(IsValidUtf8(name));
+    if (testutf8::IsWellFormedUtf8(source))
+        check(testutf8::IsWellFormedUtf8(name));
 }
 
 // Fields made from the input: each name ends at a zero byte and is preceded by one byte
