@@ -34,6 +34,10 @@ struct LogonResult;
 
 // One logged-on session against the state file. Rows it inserts stay in memory until it
 // commits, so a process that ends without COMMIT leaves none of them behind.
+//
+// Its members are defined by concern: SimSession.cpp (switches and messages), SimLogon.cpp,
+// SimExecution.cpp (statements, failure injection), SimTransaction.cpp, SimCatalog.cpp
+// (reading tables), SimDdl.cpp and SimDml.cpp.
 class SimSession {
 public:
     static LogonResult logon(const LogonRequest& request);
@@ -64,7 +68,6 @@ public:
     };
 
 private:
-    friend struct SessionLogon;
     struct TableInfo;
 
     // Reads the switches again, and forgets the tables, when another connection changed the
