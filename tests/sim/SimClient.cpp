@@ -52,7 +52,6 @@ const OciFunctions& OciFunctions::load() {
         resolve(library, "OCITransCommit", f.transCommit);
         resolve(library, "OCITransRollback", f.transRollback);
         resolve(library, "OCIBreak", f.breakCall);
-        resolve(library, "OCIClientVersion", f.clientVersion);
         return f;
     }();
     return functions;

@@ -77,7 +77,6 @@ struct OciFunctions {
     sword (*transCommit)(void*, void*, std::uint32_t);
     sword (*transRollback)(void*, void*, std::uint32_t);
     sword (*breakCall)(void*, void*);
-    void (*clientVersion)(sword*, sword*, sword*, sword*, sword*);
 
     // Loaded once per process; aborts the test when the library is missing.
     static const OciFunctions& load();

@@ -463,17 +463,3 @@ OCI_EXPORT sword OCIBreak(void* hndlp, void* errhp) {
         svc->breakRequested = true;
     return kSuccess;
 }
-
-OCI_EXPORT void OCIClientVersion(sword* major_version, sword* minor_version, sword* update_num,
-                                 sword* patch_num, sword* port_update_num) {
-    if (major_version)
-        *major_version = 21;
-    if (minor_version)
-        *minor_version = 12;
-    if (update_num)
-        *update_num = 0;
-    if (patch_num)
-        *patch_num = 0;
-    if (port_update_num)
-        *port_update_num = 0;
-}
