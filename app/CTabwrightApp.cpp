@@ -2,6 +2,7 @@
 
 #include "TabwrightBuildOptions.h"
 #include "app/CTabwrightDlg.h"
+#include "convert/RunContext.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -53,7 +54,9 @@ bool CTabwrightApp::InitInstance() {
     // Qt's widgets, the progress bar among them, need no registration before use.
     SetIdentity();
 
-    CTabwrightDlg window;
+    // The window goes before the context it works on.
+    RunContext context;
+    CTabwrightDlg window(context);
     window.exec();
     return false;
 }

@@ -74,11 +74,11 @@ void ApplyExtentRule(ExtentListWidget* list, const QString& name, int& maximum) 
 
 } // namespace
 
-CTabwrightDlg::CTabwrightDlg(QWidget* parent)
+CTabwrightDlg::CTabwrightDlg(RunContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_ui(std::make_unique<Ui::CTabwrightDlg>()),
+      m_ui(std::make_unique<Ui::CTabwrightDlg>()), m_context(context),
       // One shower a HandedOverText, in its order.
       m_handOver(*this, {[this](const std::string& caption) {
                              setWindowTitle(QString::fromStdString(caption));
@@ -98,14 +98,11 @@ CTabwrightDlg::~CTabwrightDlg() {
     qApp->removeEventFilter(this);
     // Only a test can get here with a run still working (the operator's exit ends the process
     // instead): let the run stop at its next table, answering its window calls meanwhile.
-    ConversionRun& run = TheConversionRun();
-    if (run.workerThread.joinable()) {
-        run.stopRequested = 1;
-        while (run.workerRunning) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        run.workerThread.join();
+    m_context.RequestStop();
+    while (m_context.Running()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    m_context.WaitForRun();
 }
 
 QString CTabwrightDlg::ProductPageAddress() {
@@ -141,7 +138,6 @@ void CTabwrightDlg::OnInitDialog() {
     }
 #endif
     setWindowIcon(m_hIcon);
-    TheConversionRun().quoteTargetName = 0;
 
     const auto makeButton = [this](const char* name, QPoint topLeft, const QString& normal,
                                    const QString& pressed, const QString& focused,
@@ -396,9 +392,8 @@ void CTabwrightDlg::OnNext() {
         return;
     }
 
-    if (!TheSourceConnection().Connect(m_strMySqlServer.toStdString(),
-                                       m_strMySqlLogin.toStdString(),
-                                       m_strMySqlPassword.toStdString())) {
+    if (!m_context.Source().Connect(m_strMySqlServer.toStdString(), m_strMySqlLogin.toStdString(),
+                                    m_strMySqlPassword.toStdString())) {
         MessageDialog::Show(this,
                             QStringLiteral("There is an error to connect with MySQL. Please check "
                                            "your input parameters or server configuration."),
@@ -418,8 +413,8 @@ void CTabwrightDlg::OnNext() {
     }
 
     try {
-        TheTargetConnection().Open(m_strOracleService.toStdString(), m_strOracleUser.toStdString(),
-                                   m_strOraclePassword.toStdString());
+        m_context.Target().Open(m_strOracleService.toStdString(), m_strOracleUser.toStdString(),
+                                m_strOraclePassword.toStdString());
     } catch (const TargetError& error) {
         switch (ClassifyConnectError(TargetConnection::ErrorText(error), error.oracleErrorNumber)) {
         case ConnectErrorClass::BadServiceName:
@@ -480,7 +475,7 @@ void CTabwrightDlg::OnBack() {
 }
 
 void CTabwrightDlg::FillDatabaseList() {
-    ShowDatabaseNames(TheSourceConnection().ListDatabases());
+    ShowDatabaseNames(m_context.Source().ListDatabases());
 }
 
 void CTabwrightDlg::ShowDatabaseNames(const std::vector<std::string>& names) {
@@ -504,17 +499,17 @@ void CTabwrightDlg::ShowDatabaseNames(const std::vector<std::string>& names) {
 void CTabwrightDlg::FillTableList(const QString& database) {
     // A database that cannot be made current lists nothing: the tables of the one that stays
     // current would be converted under the wrong name.
-    if (!TheSourceConnection().UseDatabase(database.toStdString())) {
+    if (!m_context.Source().UseDatabase(database.toStdString())) {
         ShowTableNames({});
         MessageDialog::Show(this, database + QStringLiteral(" database could not be opened."),
                             QMessageBox::NoIcon);
         return;
     }
-    ShowTableNames(TheSourceConnection().ListTables());
+    ShowTableNames(m_context.Source().ListTables());
 }
 
 void CTabwrightDlg::ShowTableNames(const std::vector<std::string>& names) {
-    std::vector<std::string>& tableNames = TableNames();
+    std::vector<std::string>& tableNames = m_tableNames;
     tableNames.assign(std::max(kTableNameSlots, names.size()), std::string());
     m_ui->IDC_TABLE_COUNT->setText(QStringLiteral("0"));
 
@@ -553,20 +548,20 @@ void CTabwrightDlg::OnSelectAll() {
     m_pBackButton->setFocus();
     CheckListWidget* list = m_ui->IDC_TABLE_LIST;
     const int count = list->count();
-    CheckedTables().resize(static_cast<std::size_t>(count));
+    m_checkedTableCount = static_cast<std::size_t>(count);
     const bool checked = m_ui->IDC_SELECT_ALL->isChecked();
     for (int i = 0; i < count; ++i) {
         list->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
     if (!checked) {
-        CheckedTables().clear();
+        m_checkedTableCount = 0;
     }
 }
 
 void CTabwrightDlg::OnTableSelChange() {
     CheckListWidget* list = m_ui->IDC_TABLE_LIST;
     const int count = list->count();
-    CheckedTables().resize(static_cast<std::size_t>(count));
+    m_checkedTableCount = static_cast<std::size_t>(count);
     if (count < 1) {
         return;
     }
@@ -579,12 +574,25 @@ void CTabwrightDlg::OnTableSelChange() {
 
 void CTabwrightDlg::OnConvert() {
     // Convert is hidden while a run works, so a worker that has not finished is never there;
-    // a finished one is joined first.
-    StartConversionWorker(*this);
+    // a finished one is joined first. The lists cannot change while the run works, so it
+    // takes them as they stand.
+    RunRequest request;
+    if (const QList<QListWidgetItem*> selected = m_ui->IDC_DATABASE_LIST->selectedItems();
+        !selected.isEmpty()) {
+        request.database = selected.first()->text().toStdString();
+    }
+    const CheckListWidget* list = m_ui->IDC_TABLE_LIST;
+    for (int i = 0; i < list->count(); ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        request.tables.push_back({slot < m_tableNames.size() ? m_tableNames[slot] : std::string(),
+                                  list->item(i)->checkState() == Qt::Checked});
+    }
+    request.checkMarksToClear = m_checkedTableCount;
+    m_context.StartRun(*this, std::move(request));
 }
 
 void CTabwrightDlg::OnStop() {
-    TheConversionRun().stopRequested = 1;
+    m_context.RequestStop();
 }
 
 void CTabwrightDlg::StepProgress(QProgressBar* bar, int step) {
@@ -614,7 +622,7 @@ void CTabwrightDlg::ConfirmExit() {
         return;
     }
     OpenWithDesktop(ProductPageAddress());
-    if (TheConversionRun().workerRunning) {
+    if (m_context.Running()) {
         // The run ends where it stands: what Oracle has committed stays, the row in hand is
         // never committed. Ending the process is the one way that cannot wait for the worker
         // or tear anything down under it.
@@ -747,39 +755,12 @@ void CTabwrightDlg::StepTableBar() {
     m_handOver.Call([&] { StepProgress(m_ui->IDC_PROGRESS_2, m_tableBarStep); });
 }
 
-int CTabwrightDlg::TableItemCount() {
-    int count = 0;
-    m_handOver.Call([&] { count = m_ui->IDC_TABLE_LIST->count(); });
-    return count;
-}
-
-bool CTabwrightDlg::IsTableChecked(int index) {
-    bool checked = false;
-    m_handOver.Call([&] {
-        const QListWidgetItem* item = m_ui->IDC_TABLE_LIST->item(index);
-        checked = item != nullptr && item->checkState() == Qt::Checked;
-    });
-    return checked;
-}
-
 void CTabwrightDlg::UncheckTable(int index) {
     m_handOver.Call([&] {
         if (QListWidgetItem* item = m_ui->IDC_TABLE_LIST->item(index)) {
             item->setCheckState(Qt::Unchecked);
         }
     });
-}
-
-bool CTabwrightDlg::SelectedDatabase(std::string& name) {
-    bool selected = false;
-    m_handOver.Call([&] {
-        const QList<QListWidgetItem*> items = m_ui->IDC_DATABASE_LIST->selectedItems();
-        selected = !items.isEmpty();
-        if (selected) {
-            name = items.first()->text().toStdString();
-        }
-    });
-    return selected;
 }
 
 void CTabwrightDlg::RestoreConvertButton() {

@@ -2,6 +2,7 @@
 
 #include "app/WindowHandOver.h"
 #include "convert/ConversionWindow.h"
+#include "convert/RunContext.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -27,7 +28,9 @@ class CTabwrightDlg : public QDialog, public ConversionWindow {
     Q_OBJECT
 
 public:
-    explicit CTabwrightDlg(QWidget* parent = nullptr);
+    // The context holds the connections the pages make and the runs of Convert; it must
+    // outlive the window.
+    explicit CTabwrightDlg(RunContext& context, QWidget* parent = nullptr);
     ~CTabwrightDlg() override;
 
     void OnNext();
@@ -56,6 +59,13 @@ public:
     // exactly these, and reports no selection change while it is filled.
     void ShowDatabaseNames(const std::vector<std::string>& names);
     void ShowTableNames(const std::vector<std::string>& names);
+    // Slot i holds the name of item i of the table list, as the server listed it.
+    const std::vector<std::string>& TableNames() const { return m_tableNames; }
+    // How many items, from the first, the end of a run unchecks: the item count when Select
+    // All or a check last changed, 0 once Select All was cleared.
+    std::size_t CheckedTableCount() const { return m_checkedTableCount; }
+    // The connections and runs the window works on.
+    RunContext& Context() { return m_context; }
 
     // ConversionWindow, callable from the conversion worker.
     void ShowMessage(const std::string& text, MessageIcon icon) override;
@@ -66,10 +76,7 @@ public:
     void StartActivityTimer() override;
     void StopActivityTimer() override;
     void StepTableBar() override;
-    int TableItemCount() override;
-    bool IsTableChecked(int index) override;
     void UncheckTable(int index) override;
-    bool SelectedDatabase(std::string& name) override;
     void RestoreConvertButton() override;
     void BeginRunControls(int tablesChecked) override;
     void EndRunControls() override;
@@ -113,6 +120,10 @@ private:
     QString m_strMySqlPassword;
     std::unique_ptr<Ui::CTabwrightDlg> m_ui;
     ImageButton* m_stopButton = nullptr;
+
+    RunContext& m_context;
+    std::vector<std::string> m_tableNames;
+    std::size_t m_checkedTableCount = 0;
 
     QTimer m_activityTimer; // timer 1
 

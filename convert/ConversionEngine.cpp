@@ -1,130 +1,113 @@
 #include "ConversionEngine.h"
 
 #include "convert/ColumnList.h"
-#include "convert/ConversionRun.h"
 #include "convert/KeyClause.h"
 #include "convert/OracleNames.h"
+#include "convert/RowCopy.h"
 #include "convert/RunMessages.h"
 #include "convert/TargetTableCreation.h"
+#include "convert/Utf8.h"
+#include "target/TargetConnection.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
 // MySQL names hold at most 64 characters, whatever their byte length.
 constexpr std::size_t kLongestDatabaseName = 64;
 
-std::size_t characterCount(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+// One checked table, stage after stage; what each stage finds decides whether the next runs.
+void ConvertTable(SourceConnection& source, TargetConnection& target, ConversionWindow& window,
+                  const std::string& sourceName, std::map<std::string, std::string>& claimedBy,
+                  ConversionRun& run, TableOutcome& outcome) {
+    const std::optional<std::string> columnList = BuildColumnList(source, window, sourceName);
+    if (!columnList) {
+        outcome.result = TableOutcome::Result::Refused;
+        outcome.reason = "MySQL did not list its columns";
+        return;
+    }
+    if (!ClaimTargetName(window, sourceName, claimedBy, outcome))
+        return;
+    const std::string keyClause = BuildKeyClause(source, sourceName);
+    const std::optional<TargetTable> table =
+        CreateTargetTable(target, window, sourceName, *columnList, keyClause, outcome);
+    if (!table)
+        return;
+    try {
+        if (!CopyTableRows(source, target, window, sourceName, *table, outcome))
+            return;
+    } catch (const TargetError& error) {
+        ReportTableFailure(window, error, outcome);
+        return;
+    }
+    window.SetProgressText(ProgressText(run.tablesStarted, run.tablesCheckedText));
+    window.StepTableBar();
+    ++run.tablesConverted;
 }
 
 } // namespace
 
-void RunConversion(ConversionWindow& window) {
-    ConversionRun& run = TheConversionRun();
+ConversionRun RunConversion(SourceConnection& source, TargetConnection& target,
+                            ConversionWindow& window, const RunRequest& request,
+                            std::atomic<bool>& stopRequested) {
+    ConversionRun run;
+    stopRequested = false;
 
-    run.stopRequested = 0;
-    run.tablesStarted = 0;
-    run.sourceTableRejected = 0;
-    run.tablesConverted = 0;
-    run.tablesFailed = 0;
-    run.stoppedEarly = false;
-    run.tableOutcomes.clear();
-    // The check marks cleared at the end are those the selection page counted before the run.
-    const std::size_t checkedLength = CheckedTables().size();
-
-    int itemCount = window.TableItemCount();
-    int tablesChecked = 0;
-    std::vector<bool> checkedAtStart;
-    for (int i = 0; i < itemCount; ++i) {
-        checkedAtStart.push_back(window.IsTableChecked(i));
-        if (checkedAtStart.back())
-            ++tablesChecked;
-    }
-    run.tablesChecked = tablesChecked;
-    run.tablesCheckedText = std::to_string(tablesChecked);
-    window.SetProgressText(ProgressText(0));
+    const std::vector<TableListItem>& items = request.tables;
+    run.tablesChecked = static_cast<int>(std::count_if(
+        items.begin(), items.end(), [](const TableListItem& item) { return item.checked; }));
+    run.tablesCheckedText = std::to_string(run.tablesChecked);
+    window.SetProgressText(ProgressText(0, run.tablesCheckedText));
 
     if (run.tablesChecked < 1) {
         window.ShowMessage("Please select at least one table to continue the conversion.",
                            MessageIcon::Exclamation);
         window.RestoreConvertButton();
-        return;
+        return run;
     }
-    std::string database;
-    if (!window.SelectedDatabase(database) || database.empty() ||
-        characterCount(database) > kLongestDatabaseName)
-        return;
+    if (!request.database || request.database->empty() ||
+        Utf8CharacterCount(*request.database) > kLongestDatabaseName)
+        return run;
 
-    itemCount = window.TableItemCount();
+    run.started = true;
     window.BeginRunControls(run.tablesChecked);
 
-    const std::vector<std::string>& tableNames = TableNames();
     std::map<std::string, std::string> claimedBy;
-    int stoppedAt = itemCount;
-    for (int i = 0; i < itemCount; ++i) {
-        if (run.stopRequested == 1) {
+    std::size_t stoppedAt = items.size();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (stopRequested) {
             run.stoppedEarly = run.tablesStarted < run.tablesChecked;
             stoppedAt = i;
             break;
         }
-        if (!window.IsTableChecked(i))
+        if (!items[i].checked)
             continue;
-        const auto slot = static_cast<std::size_t>(i);
-        run.currentTable = slot < tableNames.size() ? tableNames[slot] : std::string();
+        run.currentTable = items[i].name;
         ++run.tablesStarted;
-        const int convertedBefore = run.tablesConverted;
         TableOutcome& outcome = run.tableOutcomes.emplace_back();
         outcome.mysqlName = run.currentTable;
         outcome.oracleName = OracleTableName(run.currentTable);
 
-        const std::string columnList = BuildColumnList(window, run.currentTable);
-        if (run.sourceTableRejected != 1 && ClaimTargetName(window, run.currentTable, claimedBy)) {
-            const std::string keyClause = BuildKeyClause(run.currentTable);
-            CreateTargetTable(window, run.currentTable, columnList, keyClause);
-        }
+        const int convertedBefore = run.tablesConverted;
+        ConvertTable(source, target, window, run.currentTable, claimedBy, run, outcome);
         if (run.tablesConverted == convertedBefore)
             ++run.tablesFailed;
     }
-
-    // Checked tables that a Stop left untouched; the lists cannot change during a run.
-    std::vector<std::string> notTakenUp;
-    for (int i = stoppedAt; i < itemCount; ++i) {
-        const auto slot = static_cast<std::size_t>(i);
-        if (slot < checkedAtStart.size() && checkedAtStart[slot])
-            notTakenUp.push_back(slot < tableNames.size() ? tableNames[slot] : std::string());
+    for (std::size_t i = stoppedAt; i < items.size(); ++i) {
+        if (items[i].checked)
+            run.notTakenUp.push_back(items[i].name);
     }
 
     window.EndRunControls();
-    const std::size_t toUncheck = std::min(checkedLength, static_cast<std::size_t>(itemCount));
+    const std::size_t toUncheck = std::min(request.checkMarksToClear, items.size());
     for (std::size_t i = 0; i < toUncheck; ++i)
         window.UncheckTable(static_cast<int>(i));
-    std::int64_t rowsNotCopied = 0;
-    for (const TableOutcome& outcome : run.tableOutcomes)
-        rowsNotCopied += outcome.rowsNotCopied;
-    const CompletionMessage completion = MakeCompletionMessage(
-        run.tablesChecked, run.tablesConverted, run.tablesFailed, rowsNotCopied, run.stoppedEarly);
+    const CompletionMessage completion =
+        MakeCompletionMessage(run.tablesChecked, run.tablesConverted, run.tablesFailed,
+                              run.RowsNotCopied(), run.stoppedEarly);
     window.ShowCompletionMessage(completion.text, completion.icon,
-                                 CompletionDetails(run.tableOutcomes, notTakenUp));
-    run.stopRequested = 0;
-}
-
-int ConversionThreadProc(ConversionWindow* window) {
-    RunConversion(*window);
-    // The last act of the worker: from here on the exit path leaves it alone.
-    TheConversionRun().workerRunning = false;
-    return 0;
-}
-
-bool StartConversionWorker(ConversionWindow& window) {
-    ConversionRun& run = TheConversionRun();
-    if (run.workerRunning)
-        return false;
-    if (run.workerThread.joinable())
-        run.workerThread.join();
-    run.workerRunning = true;
-    run.workerThread = std::thread(ConversionThreadProc, &window);
-    return true;
+                                 CompletionDetails(run.tableOutcomes, run.notTakenUp));
+    stopRequested = false;
+    return run;
 }

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "convert/ConversionRun.h"
 #include "convert/ConversionWindow.h"
+#include "convert/RunContext.h"
+
+#include <atomic>
 
 // The run over the whole table list: for each checked table the column list, the key clause,
-// the table's creation and its rows. It runs on the conversion worker and reaches the window
-// only through ConversionWindow.
-void RunConversion(ConversionWindow& window);
-
-// The worker thread's entry point.
-int ConversionThreadProc(ConversionWindow* window);
-
-// Starts the worker of a Convert on ConversionThreadProc. Refuses (false) while the worker
-// of an earlier run is still running; a finished one is joined first.
-bool StartConversionWorker(ConversionWindow& window);
+// the table's creation and its rows. It reaches the window only through ConversionWindow and
+// the servers only through the context's connections; stopRequested is read before each
+// table and cleared at the start and at the end of the run.
+ConversionRun RunConversion(SourceConnection& source, TargetConnection& target,
+                            ConversionWindow& window, const RunRequest& request,
+                            std::atomic<bool>& stopRequested);

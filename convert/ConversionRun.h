@@ -1,9 +1,7 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 // What became of one table that a run took up, for the completion message's details.
@@ -23,48 +21,34 @@ struct TableOutcome {
     std::string reason; // why it was refused, failed or cut short
 };
 
-// State shared by the window thread and the conversion worker for the life of the process.
+// The record of one run, kept by the worker while it works and handed to its caller at the
+// end.
 struct ConversionRun {
-    ConversionRun() = default;
-    // A finished worker is joined; a running one cannot be waited for at process end (it may
-    // be waiting on the window thread), so it is let go.
-    ~ConversionRun();
-    ConversionRun(const ConversionRun&) = delete;
-    ConversionRun& operator=(const ConversionRun&) = delete;
-
-    std::atomic<int> stopRequested{0}; // written by the window thread, read by the worker
     int tablesChecked = 0;
     std::string tablesCheckedText;
     int tablesStarted = 0;
     std::string currentTable;
-    int sourceTableRejected = 0;
-    int quoteTargetName = 0;
 
-    // The worker of the latest Convert; workerRunning tells a running worker from one that
-    // has finished, so that exit never touches a finished one.
-    std::thread workerThread;
-    std::atomic<bool> workerRunning{false};
-
-    // What the completion message reports about the run in hand.
+    // What the completion message reports.
     int tablesConverted = 0; // row copy finished
     int tablesFailed = 0;    // started but not converted
     bool stoppedEarly = false;
-    // One entry per table taken up, in list order; the last one is the table in hand.
+    // One entry per table taken up, in list order.
     std::vector<TableOutcome> tableOutcomes;
-    // The entry of the table in hand (a stage called on its own gets a fresh one).
-    TableOutcome& currentOutcome() {
-        if (tableOutcomes.empty())
-            tableOutcomes.emplace_back();
-        return tableOutcomes.back();
+    // Checked tables a Stop left untouched.
+    std::vector<std::string> notTakenUp;
+    // Whether the run got past its start: false after the empty-selection warning or without
+    // a usable database.
+    bool started = false;
+
+    std::int64_t RowsNotCopied() const {
+        std::int64_t rows = 0;
+        for (const TableOutcome& outcome : tableOutcomes)
+            rows += outcome.rowsNotCopied;
+        return rows;
     }
 };
 
-ConversionRun& TheConversionRun();
-
-// Slot i holds the name of item i of the table list. Never shorter than 1700 slots once
-// filled; it grows with longer lists so that no name is dropped.
-std::vector<std::string>& TableNames();
+// The table list of the selection page holds at least this many names' worth of slots; longer
+// lists keep every name.
 inline constexpr std::size_t kTableNameSlots = 1700;
-
-// Only its length is used: the number of items whose check marks the run clears at its end.
-std::vector<std::string>& CheckedTables();

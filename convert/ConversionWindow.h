@@ -30,12 +30,8 @@ public:
 
     virtual void StepTableBar() = 0;
 
-    // The table check list and the database selection, read at the start of a run.
-    virtual int TableItemCount() = 0;
-    virtual bool IsTableChecked(int index) = 0;
+    // The end of a run clears the check marks of the table list from the first item on.
     virtual void UncheckTable(int index) = 0;
-    // The selected database's text; false when no item is selected.
-    virtual bool SelectedDatabase(std::string& name) = 0;
 
     // After the empty-selection warning: greyed Convert image hidden, Convert shown.
     virtual void RestoreConvertButton() = 0;

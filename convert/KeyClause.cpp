@@ -78,8 +78,7 @@ std::string KeyClauseForFields(const SourceFieldList& scanList,
     return clause;
 }
 
-std::string BuildKeyClause(const std::string& tableName) {
-    SourceConnection& source = TheSourceConnection();
+std::string BuildKeyClause(SourceConnection& source, const std::string& tableName) {
     const auto listFields = [&]() -> std::optional<SourceFieldList> {
         auto result = source.ListFields(tableName);
         if (!result)

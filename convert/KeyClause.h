@@ -11,7 +11,7 @@ using SourceFieldList = std::vector<SourceField>;
 
 // The key clause of a table, from its column descriptions as MySQL lists them: "," followed
 // by a PRIMARY KEY and a UNIQUE constraint when the table has such keys.
-std::string BuildKeyClause(const std::string& tableName);
+std::string BuildKeyClause(SourceConnection& source, const std::string& tableName);
 
 // The key clause of a table from its column descriptions: "," followed by an out-of-line
 // PRIMARY KEY constraint and at most one UNIQUE constraint, each ending in "), ". BIGINT,

@@ -28,14 +28,3 @@ std::string OracleTableNameProblem(std::string_view oracleName);
 // Text with leading and trailing blanks, tabs, line feeds, vertical tabs, form feeds and
 // carriage returns removed.
 std::string_view TrimWhiteSpace(std::string_view text);
-
-// The longest start of a UTF-8 text that has at most maxBytes bytes and does not split a
-// character. A byte that starts no valid sequence counts as a character of its own.
-std::string_view CutUtf8(std::string_view text, std::size_t maxBytes);
-
-bool IsValidUtf8(std::string_view text);
-
-// UTF-8 text upper-cased: ASCII, Latin-1, Latin Extended-A and Additional, Greek, Cyrillic
-// and Armenian letters. A letter whose capital has another byte length is left alone, so the
-// byte length never changes; anything that is not a valid sequence passes unchanged.
-void UpperCaseUtf8InPlace(std::string& text);

@@ -1,7 +1,6 @@
 #include "RowCopy.h"
 
 #include "convert/ColumnTypeMapping.h"
-#include "convert/ConversionRun.h"
 #include "convert/OracleNames.h"
 #include "convert/RunMessages.h"
 #include "convert/ValueRendering.h"
@@ -23,7 +22,7 @@ struct ColumnType {
     std::string text;
 };
 
-const std::string& oracleTypeOf(ColumnType& cached, const SourceField& field) {
+const std::string& OracleTypeOf(ColumnType& cached, const SourceField& field) {
     if (cached.typeCode != field.type || cached.length != field.length ||
         cached.charsetNumber != field.charsetNumber) {
         cached.typeCode = field.type;
@@ -34,13 +33,13 @@ const std::string& oracleTypeOf(ColumnType& cached, const SourceField& field) {
     return cached.text;
 }
 
-std::string displayNameOf(const std::string& targetName) {
+std::string DisplayNameOf(const std::string& targetName) {
     std::string name = targetName;
     std::erase(name, '"');
     return std::string(TrimWhiteSpace(name));
 }
 
-void setRowCaption(ConversionWindow& window, std::string& caption, const std::string& displayName,
+void SetRowCaption(ConversionWindow& window, std::string& caption, const std::string& displayName,
                    std::int64_t rowsConverted) {
     caption.assign("Converting Table: [");
     caption += displayName;
@@ -57,7 +56,7 @@ enum class RowRendering {
 };
 
 // The VALUES list of one row, from a field list of its own.
-RowRendering renderRow(SourceConnection& source, const std::string& table, const SourceRow& row,
+RowRendering RenderRow(SourceConnection& source, const std::string& table, const SourceRow& row,
                        unsigned fieldCount, std::vector<ColumnType>& types, std::string& values) {
     std::optional<SourceResult> fields = source.ListFields(table);
     if (!fields)
@@ -70,7 +69,7 @@ RowRendering renderRow(SourceConnection& source, const std::string& table, const
             rendering = RowRendering::SourceLost;
             break;
         }
-        const std::string& oracleType = oracleTypeOf(types[column], *field);
+        const std::string& oracleType = OracleTypeOf(types[column], *field);
         std::optional<std::string_view> value;
         if (!row.isNull(column))
             value = row.value(column);
@@ -86,21 +85,13 @@ RowRendering renderRow(SourceConnection& source, const std::string& table, const
     return rendering;
 }
 
-// "1499" as "1,499": summaries count rows in the thousands.
-std::string withThousandsSeparators(std::int64_t count) {
-    std::string digits = std::to_string(count);
-    for (std::size_t at = digits.size(); at > 3 && digits[at - 4] != '-'; at -= 3)
-        digits.insert(at - 3, 1, ',');
-    return digits;
-}
-
 // Rows of one table that Oracle refused with the same error: the first shows its message, the
 // rest are only counted, and one summary at the end of the table tells how many followed.
 // A table whose every row fails then costs the operator two boxes, not one per row.
 class RowFailures {
 public:
     // True when this is the first failure of its kind in the table.
-    bool note(const TargetError& error) {
+    bool Note(const TargetError& error) {
         const std::string key = error.oracleErrorNumber != 0
                                     ? std::to_string(error.oracleErrorNumber)
                                     : ErrorFirstLine(error);
@@ -114,13 +105,11 @@ public:
         return true;
     }
 
-    void showSummaries(ConversionWindow& window, const std::string& table) const {
+    void ShowSummaries(ConversionWindow& window, const std::string& table) const {
         for (const Kind& kind : m_kinds) {
             if (kind.more == 0)
                 continue;
-            window.ShowMessage(table + ": " + withThousandsSeparators(kind.more) +
-                                   (kind.more == 1 ? " more row was" : " more rows were") +
-                                   " not copied (" + kind.firstLine + ")",
+            window.ShowMessage(MoreRowsRefusedText(table, kind.more, kind.firstLine),
                                MessageIcon::None);
         }
     }
@@ -134,46 +123,37 @@ private:
     std::vector<Kind> m_kinds;
 };
 
-// Errors after which the session is gone: every later row would fail the same way and show
-// its own message box, so the table is given up at once instead.
-bool sessionLost(const TargetError& error) {
-    switch (error.oracleErrorNumber) {
-    case 28:   // your session has been killed
-    case 1012: // not logged on
-    case 1033: // initialization or shutdown in progress
-    case 1034: // ORACLE not available
-    case 1089: // immediate shutdown in progress
-    case 1092: // ORACLE instance terminated
-    case 3113: // end-of-file on communication channel
-    case 3114: // not connected to ORACLE
-    case 3135: // connection lost contact
-        return true;
-    default:
-        return false;
-    }
+// The quoted retry of an INSERT that Oracle refused for the unquoted table name: a name
+// Oracle takes only in quotes ("invalid character": one holding a backquote or brackets).
+bool NameWantsQuotes(const TargetError& error) {
+    return ErrorReports(error, "missing VALUES keyword", 926) ||
+           ErrorReports(error, "invalid table name", 903) ||
+           ErrorReports(error, "table or view does not exist", 942) ||
+           ErrorReports(error, "invalid character", 911);
+}
+
+// One row's INSERT and its COMMIT.
+void SendRow(TargetConnection& target, std::string& statement, const std::string& prefix,
+             const std::string& values) {
+    statement.assign(prefix);
+    statement += values;
+    statement += ')';
+    target.Execute(statement);
+    target.Execute("COMMIT");
 }
 
 } // namespace
 
-void CopyTableRows(ConversionWindow& window, const std::string& targetName) {
-    ConversionRun& run = TheConversionRun();
-    SourceConnection& source = TheSourceConnection();
-    TargetConnection& target = TheTargetConnection();
-    // A table re-created after its first copy failed is counted afresh: its rows are new.
-    TableOutcome& outcome = run.currentOutcome();
+bool CopyTableRows(SourceConnection& source, TargetConnection& target, ConversionWindow& window,
+                   const std::string& sourceName, const TargetTable& table, TableOutcome& outcome) {
     outcome.rowsCopied = 0;
     outcome.rowsNotCopied = 0;
     outcome.result = TableOutcome::Result::Converted;
     outcome.reason.clear();
 
-    const std::string quotedName = '"' + targetName + '"';
-    // A name Oracle would read otherwise unquoted (a blank makes the rest an alias of another
-    // table) is quoted from the first row on.
-    const bool quoteFirst = run.quoteTargetName != 0 || !IsPlainOracleName(targetName);
-    const std::string& designation = quoteFirst ? quotedName : targetName;
-    run.quoteTargetName = 0;
-    const std::string displayName = displayNameOf(targetName);
-    const std::string table = run.currentTable;
+    const std::string quotedName = '"' + table.name + '"';
+    const std::string& designation = table.quoted ? quotedName : table.name;
+    const std::string displayName = DisplayNameOf(table.name);
 
     const auto cutShort = [&](std::int64_t rowsNotReached, std::string reason) {
         outcome.result = TableOutcome::Result::CopyCutShort;
@@ -181,17 +161,16 @@ void CopyTableRows(ConversionWindow& window, const std::string& targetName) {
         outcome.rowsNotCopied += rowsNotReached;
     };
 
-    if (source.Query("SELECT * FROM " + QuoteSourceName(table)) != 0) {
+    if (source.Query("SELECT * FROM " + QuoteSourceName(sourceName)) != 0) {
         cutShort(0, "MySQL did not return its rows");
-        return;
+        return false;
     }
     std::optional<SourceResult> result = source.StoreResult();
     if (!result) {
         cutShort(0, "MySQL did not return all its rows");
         window.StopActivityTimer();
-        window.ShowMessage(table + " table could not be read completely from MySQL.",
-                           MessageIcon::None);
-        return;
+        window.ShowMessage(SourceReadFailedText(sourceName), MessageIcon::None);
+        return false;
     }
     std::int64_t rowsLeft = result->rowCount();
     outcome.rowsRead = rowsLeft;
@@ -208,78 +187,66 @@ void CopyTableRows(ConversionWindow& window, const std::string& targetName) {
 
     try {
         while (SourceRow row = source.FetchRow(*result)) {
-            const RowRendering rendering = renderRow(source, table, row, fieldCount, types, values);
+            const RowRendering rendering =
+                RenderRow(source, sourceName, row, fieldCount, types, values);
             if (rendering == RowRendering::SourceLost) {
                 cutShort(rowsLeft, "MySQL stopped answering");
                 window.StopActivityTimer();
-                window.ShowMessage(table + " table could not be read completely from MySQL.",
-                                   MessageIcon::None);
-                return;
+                window.ShowMessage(SourceReadFailedText(sourceName), MessageIcon::None);
+                return false;
             }
             if (rendering == RowRendering::Untravelable) {
                 ++rowsLeftOut;
                 ++outcome.rowsNotCopied;
-                setRowCaption(window, caption, displayName, outcome.rowsCopied);
+                SetRowCaption(window, caption, displayName, outcome.rowsCopied);
                 --rowsLeft;
                 continue;
             }
-            statement.assign(insertPrefix);
-            statement += values;
-            statement += ')';
             try {
-                target.Execute(statement);
-                target.Execute("COMMIT");
+                SendRow(target, statement, insertPrefix, values);
                 ++outcome.rowsCopied;
             } catch (const TargetError& error) {
                 window.StopActivityTimer();
-                if (sessionLost(error))
+                if (SessionIsGone(error))
                     throw;
-                // "invalid character": a name Oracle takes only in quotes, such as one holding
-                // a backquote or brackets, which the quoted form below inserts like any other.
-                if (ErrorReports(error, "missing VALUES keyword", 926) ||
-                    ErrorReports(error, "invalid table name", 903) ||
-                    ErrorReports(error, "table or view does not exist", 942) ||
-                    ErrorReports(error, "invalid character", 911)) {
-                    // A failure of the quoted form is left to the caller, which gives the
-                    // table up.
-                    statement.assign(retryPrefix);
-                    statement += values;
-                    statement += ')';
-                    target.Execute(statement);
-                    target.Execute("COMMIT");
-                    ++outcome.rowsCopied;
-                } else {
+                std::optional<TargetError> refusal = error;
+                if (NameWantsQuotes(error)) {
+                    try {
+                        SendRow(target, statement, retryPrefix, values);
+                        ++outcome.rowsCopied;
+                        refusal.reset();
+                    } catch (const TargetError& retryError) {
+                        // The quoted form reached the table: its refusal is the row's own.
+                        if (SessionIsGone(retryError))
+                            throw;
+                        refusal = retryError;
+                    }
+                }
+                if (refusal) {
                     ++outcome.rowsNotCopied;
-                    if (!failures.note(error)) {
+                    if (!failures.Note(*refusal)) {
                         // Counted; the summary at the end of the table reports it.
-                    } else if (ErrorReports(error, "string literal too long", 1704)) {
-                        window.ShowMessage("Data Length is too long.", MessageIcon::None);
+                    } else if (ErrorReports(*refusal, "string literal too long", 1704)) {
+                        window.ShowMessage(kDataTooLongText, MessageIcon::None);
                     } else {
-                        window.ShowMessage(TargetConnection::ErrorText(error), MessageIcon::None);
+                        window.ShowMessage(TargetConnection::ErrorText(*refusal),
+                                           MessageIcon::None);
                     }
                 }
             }
-            setRowCaption(window, caption, displayName, outcome.rowsCopied);
+            SetRowCaption(window, caption, displayName, outcome.rowsCopied);
             --rowsLeft;
         }
     } catch (const TargetError& error) {
         // The row in hand and every row after it stay behind.
         cutShort(rowsLeft, ErrorFirstLine(error));
-        failures.showSummaries(window, table);
+        failures.ShowSummaries(window, sourceName);
         throw;
     }
     if (rowsLeft == 0)
-        setRowCaption(window, caption, displayName, outcome.rowsCopied);
-    failures.showSummaries(window, table);
-    if (rowsLeftOut > 0) {
-        window.ShowMessage(table + ": " + std::to_string(rowsLeftOut) +
-                               " row(s) were not copied because a binary value holds a zero "
-                               "byte or bytes that are not UTF-8 text, which no ORACLE text "
-                               "literal can carry.",
-                           MessageIcon::None);
-    }
-
-    window.SetProgressText(ProgressText(run.tablesStarted));
-    window.StepTableBar();
-    ++run.tablesConverted;
+        SetRowCaption(window, caption, displayName, outcome.rowsCopied);
+    failures.ShowSummaries(window, sourceName);
+    if (rowsLeftOut > 0)
+        window.ShowMessage(RowsLeftOutText(sourceName, rowsLeftOut), MessageIcon::None);
+    return true;
 }

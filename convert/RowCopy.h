@@ -1,10 +1,18 @@
 #pragma once
 
+#include "convert/ConversionRun.h"
 #include "convert/ConversionWindow.h"
+#include "convert/TargetTableCreation.h"
 
 #include <string>
 
-// Copies every row of the table in hand into its new Oracle table, one INSERT and one COMMIT
-// a row, so that a stopped or interrupted run keeps what it copied. An Oracle failure it does
-// not handle itself leaves it as a TargetError.
-void CopyTableRows(ConversionWindow& window, const std::string& targetName);
+class SourceConnection;
+class TargetConnection;
+
+// Copies every row of a MySQL table into its new Oracle table, one INSERT and one COMMIT a
+// row, so that a stopped or interrupted run keeps what it copied. Rows Oracle refuses are
+// counted and reported and the copy goes on. True when every row was read; false when MySQL
+// cut the table short. An Oracle failure after which the session is gone leaves it as a
+// TargetError.
+bool CopyTableRows(SourceConnection& source, TargetConnection& target, ConversionWindow& window,
+                   const std::string& sourceName, const TargetTable& table, TableOutcome& outcome);

@@ -3,9 +3,36 @@
 #include "convert/ConversionRun.h"
 #include "convert/OracleNames.h"
 
-std::string ProgressText(int tablesStarted) {
-    return std::to_string(tablesStarted) + " of " + TheConversionRun().tablesCheckedText +
-           " Table(s) are converted.";
+namespace {
+
+// "1499" as "1,499": summaries count rows in the thousands.
+std::string WithThousandsSeparators(std::int64_t count) {
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3 && digits[at - 4] != '-'; at -= 3)
+        digits.insert(at - 3, 1, ',');
+    return digits;
+}
+
+} // namespace
+
+std::string ProgressText(int tablesStarted, const std::string& tablesCheckedText) {
+    return std::to_string(tablesStarted) + " of " + tablesCheckedText + " Table(s) are converted.";
+}
+
+std::string SourceReadFailedText(const std::string& table) {
+    return table + " table could not be read completely from MySQL.";
+}
+
+std::string MoreRowsRefusedText(const std::string& table, std::int64_t more,
+                                const std::string& firstLine) {
+    return table + ": " + WithThousandsSeparators(more) +
+           (more == 1 ? " more row was" : " more rows were") + " not copied (" + firstLine + ")";
+}
+
+std::string RowsLeftOutText(const std::string& table, std::int64_t rows) {
+    return table + ": " + std::to_string(rows) +
+           " row(s) were not copied because a binary value holds a zero byte or bytes that are "
+           "not UTF-8 text, which no ORACLE text literal can carry.";
 }
 
 CompletionMessage MakeCompletionMessage(int tablesChecked, int tablesConverted, int tablesFailed,

@@ -9,7 +9,17 @@
 struct TableOutcome;
 
 // "<tablesStarted> of <tablesCheckedText> Table(s) are converted."
-std::string ProgressText(int tablesStarted);
+std::string ProgressText(int tablesStarted, const std::string& tablesCheckedText);
+
+// The texts the row copy shows about one table.
+std::string SourceReadFailedText(const std::string& table);
+// The first row of a table that Oracle refused as too long a literal.
+inline constexpr const char* kDataTooLongText = "Data Length is too long.";
+// After the table: how many more rows Oracle refused with the error of firstLine.
+std::string MoreRowsRefusedText(const std::string& table, std::int64_t more,
+                                const std::string& firstLine);
+// After the table: how many rows held values that no literal can carry.
+std::string RowsLeftOutText(const std::string& table, std::int64_t rows);
 
 // What the run's end reports: success only when every checked table was converted and no
 // Stop cut the run short.

@@ -1,6 +1,6 @@
 #include "ValueRendering.h"
 
-#include "convert/OracleNames.h"
+#include "convert/Utf8.h"
 #include "source/SourceConnection.h"
 
 #include <cstring>

@@ -253,11 +253,6 @@ void SourceConnection::FreeResult(SourceResult& result) {
     result.m_handle.reset();
 }
 
-SourceConnection& TheSourceConnection() {
-    static SourceConnection connection;
-    return connection;
-}
-
 std::string QuoteSourceName(std::string_view name) {
     std::string quoted;
     quoted.reserve(name.size() + 2);

@@ -110,7 +110,7 @@ private:
 class SourceConnection {
 public:
     SourceConnection();
-    ~SourceConnection();
+    virtual ~SourceConnection();
     SourceConnection(const SourceConnection&) = delete;
     SourceConnection& operator=(const SourceConnection&) = delete;
 
@@ -123,27 +123,27 @@ public:
     bool UseDatabase(const std::string& database);
     std::vector<std::string> ListTables();
 
+    // The reading operations are virtual so that a caller can watch them (a timing wrapper,
+    // say).
+
     // The table's column descriptions, or nothing when the server refuses. Names too long
     // for the library's field listing are described by a query that returns no rows, which
     // gives the same descriptions.
-    std::optional<SourceResult> ListFields(const std::string& table);
-    std::optional<SourceField> FetchField(SourceResult& fieldList);
+    virtual std::optional<SourceResult> ListFields(const std::string& table);
+    virtual std::optional<SourceField> FetchField(SourceResult& fieldList);
 
     // 0 on success, non-zero on failure.
-    int Query(const std::string& statement);
+    virtual int Query(const std::string& statement);
     // The whole result of the last query, or nothing when it cannot be stored.
-    std::optional<SourceResult> StoreResult();
-    SourceRow FetchRow(SourceResult& result);
-    void FreeResult(SourceResult& result);
+    virtual std::optional<SourceResult> StoreResult();
+    virtual SourceRow FetchRow(SourceResult& result);
+    virtual void FreeResult(SourceResult& result);
 
     struct Handle;
 
 private:
     std::unique_ptr<Handle> m_handle;
 };
-
-// The process-wide source connection.
-SourceConnection& TheSourceConnection();
 
 // A MySQL name between backquotes, a backquote inside it doubled, so that no name can end
 // the quoted part early.

@@ -215,23 +215,6 @@ std::string TargetConnection::ErrorText(const TargetError& error) {
            error.description.value_or(absent) + "\r\n" + error.systemMessage + "\r\n";
 }
 
-namespace {
-
-// Kept alive until the process ends: the worker may still be inside a call when the program
-// exits, and the server discards whatever was left uncommitted.
-union ProcessWideConnection {
-    TargetConnection connection;
-    ProcessWideConnection() : connection() {}
-    ~ProcessWideConnection() {}
-};
-
-} // namespace
-
-TargetConnection& TheTargetConnection() {
-    static ProcessWideConnection instance;
-    return instance.connection;
-}
-
 std::string BuildConnectionString(const std::string& service, const std::string& user,
                                   const std::string& password) {
     return "Provider=MSDAORA.1;Data Source=" + service + ";Database=" + user + ";User ID=" + user +
@@ -263,6 +246,23 @@ bool ErrorReports(const TargetError& error, std::string_view phrase, int oracleE
         return true;
     }
     return !phrase.empty() && TargetConnection::ErrorText(error).find(phrase) != std::string::npos;
+}
+
+bool SessionIsGone(const TargetError& error) {
+    switch (error.oracleErrorNumber) {
+    case 28:   // your session has been killed
+    case 1012: // not logged on
+    case 1033: // initialization or shutdown in progress
+    case 1034: // ORACLE not available
+    case 1089: // immediate shutdown in progress
+    case 1092: // ORACLE instance terminated
+    case 3113: // end-of-file on communication channel
+    case 3114: // not connected to ORACLE
+    case 3135: // connection lost contact
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string ErrorFirstLine(const TargetError& error) {

@@ -12,13 +12,14 @@
 class TargetConnection {
 public:
     TargetConnection();
-    ~TargetConnection();
+    virtual ~TargetConnection();
     TargetConnection(const TargetConnection&) = delete;
     TargetConnection& operator=(const TargetConnection&) = delete;
 
     // Replaces any earlier session with a new one.
     void Open(const std::string& service, const std::string& user, const std::string& password);
-    void Execute(const std::string& statement);
+    // Virtual so that a caller can watch the statements (a timing wrapper, say).
+    virtual void Execute(const std::string& statement);
 
     // "\n<source> Error: <code>\r\n<description>\r\n<system message>\r\n"
     static std::string ErrorText(const TargetError& error);
@@ -30,10 +31,6 @@ private:
     std::mutex m_mutex;
     std::unique_ptr<Session> m_session;
 };
-
-// The process-wide target connection. It is never torn down at exit, so a worker still inside
-// a call cannot race its release.
-TargetConnection& TheTargetConnection();
 
 // The provider-style connection string the logon is described by. The logon itself takes
 // user and password as separate values and never parses them back out of this text.
@@ -48,6 +45,10 @@ ConnectErrorClass ClassifyConnectError(const std::string& errorText, int oracleE
 // True when the error's text holds the phrase or the error carries the Oracle number: the
 // classic English text, reworded and translated messages all take the same branch.
 bool ErrorReports(const TargetError& error, std::string_view phrase, int oracleErrorNumber);
+
+// Whether the error means the session is gone (killed, the instance down, the line cut): every
+// later statement of the session would fail the same way.
+bool SessionIsGone(const TargetError& error);
 
 // The first line of Oracle's message ("ORA-12899: value too large for column ..."), or the
 // code when the error carries no message: a short form for summaries.

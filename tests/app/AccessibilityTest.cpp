@@ -92,7 +92,7 @@ SelectionState selectionState(CTabwrightDlg& window) {
     }
     state.currentRow = tables->currentRow();
     state.selectAll = control<QCheckBox>(window, "IDC_SELECT_ALL")->isChecked();
-    state.checkedSlots = CheckedTables().size();
+    state.checkedSlots = window.CheckedTableCount();
     return state;
 }
 
@@ -145,7 +145,8 @@ void AccessibilityTest::initTestCase() {
 
 void AccessibilityTest::valueLabelsSpeakTheirValue() {
     EventRecorder events;
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     window.ShowSelectionPage();
     const std::vector<std::string> nine = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
@@ -200,7 +201,8 @@ void AccessibilityTest::selectAllActsOnTheTables_data() {
 void AccessibilityTest::selectAllActsOnTheTables() {
     QFETCH(QString, how);
     EventRecorder events;
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     window.ShowSelectionPage();
     window.ShowTableNames({"orders", "customers", "items"});
@@ -225,16 +227,13 @@ void AccessibilityTest::selectAllActsOnTheTables() {
     QVERIFY(selectAll->isChecked());
     QVERIFY(accessible->state().checked);
     QCOMPARE(selectionState(window).marks, QList<Qt::CheckState>(3, Qt::Checked));
-    QCOMPARE(CheckedTables().size(), std::size_t(3));
-    for (int i = 0; i < 3; ++i) {
-        QVERIFY(window.IsTableChecked(i));
-    }
+    QCOMPARE(window.CheckedTableCount(), std::size_t(3));
     QCOMPARE(QApplication::focusWidget(), control(window, "IDC_STATIC_BACK"));
 
     use();
     QVERIFY(!selectAll->isChecked());
     QCOMPARE(selectionState(window).marks, QList<Qt::CheckState>(3, Qt::Unchecked));
-    QVERIFY(CheckedTables().empty());
+    QCOMPARE(window.CheckedTableCount(), std::size_t(0));
 
     // The window's own changes of the mark leave the tables as they are: the end of a run...
     use();
@@ -256,8 +255,10 @@ void AccessibilityTest::tableItemActionIsAClickOnItsMark() {
     // The windows are made while a screen reader listens, as the list's first changes are
     // reported before it is complete.
     EventRecorder events;
-    CTabwrightDlg byMouse;
-    CTabwrightDlg byAction;
+    RunContext byMouseContext;
+    CTabwrightDlg byMouse(byMouseContext);
+    RunContext byActionContext;
+    CTabwrightDlg byAction(byActionContext);
     const std::vector<std::string> names = {"orders", "customers", "items", "notes"};
     for (CTabwrightDlg* window : {&byMouse, &byAction}) {
         QVERIFY(showAndActivate(*window));
@@ -309,7 +310,8 @@ void AccessibilityTest::tableItemActionIsAClickOnItsMark() {
 
 void AccessibilityTest::tableItemsFollowTheList() {
     EventRecorder events;
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     window.ShowSelectionPage();
     window.ShowTableNames({"orders", "customers"});

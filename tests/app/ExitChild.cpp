@@ -7,6 +7,7 @@
 #include "app/CheckListWidget.h"
 #include "app/DesktopOpener.h"
 #include "app/MessageDialog.h"
+#include "convert/RunContext.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -72,7 +73,9 @@ int main(int argc, char* argv[]) {
         });
     SetDesktopOpenerForTesting([](const QString& target, bool) { say("opened " + target); });
 
-    CTabwrightDlg window;
+    RunContext windowContext;
+
+    CTabwrightDlg window(windowContext);
     window.show();
     for (int i = 0; i < 6; ++i) {
         window.findChild<QLineEdit*>(names[i])->setText(fields[i]);

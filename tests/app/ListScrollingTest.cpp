@@ -89,11 +89,12 @@ private:
     // Fails the test with `context` when the list has not settled, or moves on afterwards.
     bool settled(const QString& which, const QString& context);
 
+    RunContext m_context;
     std::unique_ptr<CTabwrightDlg> m_window;
 };
 
 void ListScrollingTest::init() {
-    m_window = std::make_unique<CTabwrightDlg>();
+    m_window = std::make_unique<CTabwrightDlg>(m_context);
     QVERIFY(showAndActivate(*m_window));
     m_window->ShowSelectionPage();
 }

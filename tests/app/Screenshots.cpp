@@ -7,6 +7,7 @@
 #include "app/CTabwrightDlg.h"
 #include "app/CheckListWidget.h"
 #include "app/MessageDialog.h"
+#include "convert/RunContext.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,7 +44,9 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    CTabwrightDlg window;
+    RunContext windowContext;
+
+    CTabwrightDlg window(windowContext);
     window.show();
     window.findChild<QLineEdit*>("IDC_MYSQL_LOGIN")->setText("shopkeeper");
     window.findChild<QLineEdit*>("IDC_MYSQL_PASSWORD")->setText("password");

@@ -122,6 +122,7 @@ private:
     QTemporaryDir m_folder;
     std::unique_ptr<OracleSimState> m_sim;
     std::unique_ptr<MessageAnswerer> m_answerer;
+    std::unique_ptr<RunContext> m_context; // outlives the window
     std::unique_ptr<CTabwrightDlg> m_window;
 };
 
@@ -187,9 +188,9 @@ void ServerWindowTest::init() {
     m_sim->addService(kService);
     m_sim->addAccount(kService, kOracleUser, kOraclePassword, true);
     setenv("ORACLE_SIM_STATE", state.toLocal8Bit().constData(), 1);
-    TheConversionRun().quoteTargetName = 0;
     m_answerer = std::make_unique<MessageAnswerer>();
-    m_window = std::make_unique<CTabwrightDlg>();
+    m_context = std::make_unique<RunContext>();
+    m_window = std::make_unique<CTabwrightDlg>(*m_context);
     QVERIFY(showAndActivate(*m_window));
 }
 
@@ -402,9 +403,9 @@ void ServerWindowTest::selectionPageCountsAndSelectAll() {
     QCOMPARE(control<QLabel>(*m_window, "IDC_TABLE_COUNT")->text(), QString("4"));
     QCOMPARE(checkStates(tables), QList<Qt::CheckState>(4, Qt::Unchecked));
     QCOMPARE(tables->currentRow(), 0);
-    QVERIFY(TableNames().size() >= kTableNameSlots);
+    QVERIFY(m_window->TableNames().size() >= kTableNameSlots);
     for (int i = 0; i < names.size(); ++i) {
-        QCOMPARE(QString::fromStdString(TableNames()[std::size_t(i)]), names[i]);
+        QCOMPARE(QString::fromStdString(m_window->TableNames()[std::size_t(i)]), names[i]);
     }
     QVERIFY(selectAll->isVisible());
     QVERIFY(!selectAll->isChecked());
@@ -417,19 +418,19 @@ void ServerWindowTest::selectionPageCountsAndSelectAll() {
 
     QTest::mouseClick(selectAll, Qt::LeftButton);
     QCOMPARE(checkStates(tables), QList<Qt::CheckState>(4, Qt::Checked));
-    QCOMPARE(CheckedTables().size(), std::size_t(4));
+    QCOMPARE(m_window->CheckedTableCount(), std::size_t(4));
     QCOMPARE(QApplication::focusWidget(), control(*m_window, "IDC_STATIC_BACK"));
 
     QTest::mouseClick(selectAll, Qt::LeftButton);
     QCOMPARE(checkStates(tables), QList<Qt::CheckState>(4, Qt::Unchecked));
-    QVERIFY(CheckedTables().empty());
+    QCOMPARE(m_window->CheckedTableCount(), std::size_t(0));
 
     // Marks made one by one: Select All follows at the next selection change.
     for (const QString& name : names) {
         clickCheckMark(tables, name);
     }
     QVERIFY(selectAll->isChecked());
-    QCOMPARE(CheckedTables().size(), std::size_t(4));
+    QCOMPARE(m_window->CheckedTableCount(), std::size_t(4));
     clickCheckMark(tables, "untouched"); // the selected item: the mark alone
     QVERIFY(selectAll->isChecked());
     clickItem(tables, "notes");
@@ -443,14 +444,14 @@ void ServerWindowTest::databaseChangeAndADatabaseWithoutTables() {
     auto* selectAll = control<QCheckBox>(*m_window, "IDC_SELECT_ALL");
     clickItem(databases, kShop);
     QTest::mouseClick(selectAll, Qt::LeftButton);
-    QCOMPARE(CheckedTables().size(), std::size_t(4));
+    QCOMPARE(m_window->CheckedTableCount(), std::size_t(4));
 
     clickItem(databases, kEmpty);
     QCOMPARE(tables->count(), 0);
     QCOMPARE(control<QLabel>(*m_window, "IDC_TABLE_COUNT")->text(), QString("0"));
     QVERIFY(!selectAll->isVisible());
     QVERIFY(!selectAll->isChecked());
-    QCOMPARE(CheckedTables().size(), std::size_t(4)); // a database change leaves it alone
+    QCOMPARE(m_window->CheckedTableCount(), std::size_t(4)); // a database change leaves it alone
 
     clickItem(databases, kShop);
     QCOMPARE(tables->count(), 4);
@@ -550,7 +551,7 @@ void ServerWindowTest::databasesThatCannotBeOpened() {
     QCOMPARE(count->text(), QString("0"));
     QVERIFY(!control(*m_window, "IDC_SELECT_ALL")->isVisible());
     for (std::size_t i = 0; i < 4; ++i)
-        QVERIFY(TableNames()[i].empty());
+        QVERIFY(m_window->TableNames()[i].empty());
 
     // Nothing of the shop can be converted under the other name.
     QTest::mouseClick(control(*m_window, "IDC_STATIC_CONVERT"), Qt::LeftButton);
@@ -565,16 +566,16 @@ void ServerWindowTest::moreThan1700Tables() {
     clickItem(control<QListWidget>(*m_window, "IDC_DATABASE_LIST"), kMany);
     QCOMPARE(tables->count(), kManyTables);
     QCOMPARE(control<QLabel>(*m_window, "IDC_TABLE_COUNT")->text(), QString::number(kManyTables));
-    QCOMPARE(TableNames().size(), std::size_t(kManyTables));
+    QCOMPARE(m_window->TableNames().size(), std::size_t(kManyTables));
     for (int i = 0; i < kManyTables; ++i) {
         const std::string expected = "t" + std::to_string(10000 + i);
-        if (TableNames()[std::size_t(i)] != expected ||
+        if (m_window->TableNames()[std::size_t(i)] != expected ||
             tables->item(i)->text() != QString::fromStdString(expected)) {
             QFAIL(qPrintable(QString("slot %1 does not hold %2").arg(i).arg(expected.c_str())));
         }
     }
     QTest::mouseClick(control(*m_window, "IDC_SELECT_ALL"), Qt::LeftButton);
-    QCOMPARE(CheckedTables().size(), std::size_t(kManyTables));
+    QCOMPARE(m_window->CheckedTableCount(), std::size_t(kManyTables));
     QCOMPARE(tables->item(kManyTables - 1)->checkState(), Qt::Checked);
 }
 
@@ -607,7 +608,7 @@ void ServerWindowTest::convertTwoTablesEndToEnd() {
         });
     QTest::mouseClick(control(*m_window, "IDC_STATIC_CONVERT"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!m_answerer->messages.isEmpty(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!TheConversionRun().workerRunning, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_context->Running(), 10000);
 
     QCOMPARE(m_answerer->texts(),
              QStringList{"MySQL to ORACLE conversion completed successfully."});
@@ -656,7 +657,7 @@ void ServerWindowTest::convertTwoTablesEndToEnd() {
     // Convert with nothing checked warns and changes nothing else.
     QTest::mouseClick(control(*m_window, "IDC_STATIC_CONVERT"), Qt::LeftButton);
     QTRY_COMPARE(m_answerer->messages.size(), 2);
-    QTRY_VERIFY(!TheConversionRun().workerRunning);
+    QTRY_VERIFY(!m_context->Running());
     QCOMPARE(m_answerer->messages.last().text,
              QString("Please select at least one table to continue the conversion."));
     QCOMPARE(m_answerer->messages.last().icon, QMessageBox::Warning);
@@ -691,7 +692,7 @@ void ServerWindowTest::escapeWithNoDuringARunAndStop() {
     QCOMPARE(m_answerer->messages.size(), 1);
     QCOMPARE(m_answerer->messages.first().icon, QMessageBox::Question);
     QVERIFY(opener.opened.isEmpty());
-    QVERIFY(TheConversionRun().workerRunning);
+    QVERIFY(m_context->Running());
     QVERIFY(control(*m_window, "IDC_STOP")->isVisible());
 
     // Stop while the first table is copied: it is finished, no later table is touched. Stop
@@ -700,7 +701,7 @@ void ServerWindowTest::escapeWithNoDuringARunAndStop() {
                              30000);
     m_answerer->answer = QMessageBox::Ok;
     QTest::mouseClick(control(*m_window, "IDC_STOP"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!TheConversionRun().workerRunning, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_context->Running(), 60000);
     QCOMPARE(m_answerer->messages.size(), 2);
     QVERIFY2(m_answerer->messages.last().text.startsWith("MySQL to ORACLE conversion stopped"),
              qPrintable(m_answerer->messages.last().text));

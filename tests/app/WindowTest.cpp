@@ -109,7 +109,8 @@ private slots:
 };
 
 void WindowTest::startUpState() {
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     QCOMPARE(window.windowTitle(), QString("Vorlane Database Converter - MySQL to ORACLE"));
     QCOMPARE(control<QLineEdit>(window, "IDC_MYSQL_SERVER")->text(), QString("localhost"));
@@ -125,11 +126,11 @@ void WindowTest::startUpState() {
              QString("Please wait.. Database conversion is in progress."));
     QCOMPARE(control<QCheckBox>(window, "IDC_SELECT_ALL")->text(), QString("Select All"));
     QVERIFY(!control<QCheckBox>(window, "IDC_SELECT_ALL")->isChecked());
-    QCOMPARE(TheConversionRun().quoteTargetName, 0);
 }
 
 void WindowTest::tabOrderThroughTheSixFields() {
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     QTRY_COMPARE(QApplication::focusWidget(), control(window, "IDC_MYSQL_LOGIN"));
     const char* const order[] = {"IDC_MYSQL_PASSWORD",  "IDC_ORACLE_SERVICE", "IDC_ORACLE_USER",
@@ -143,7 +144,8 @@ void WindowTest::tabOrderThroughTheSixFields() {
 }
 
 void WindowTest::pageSetsThroughEveryState() {
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     struct State {
         const char* name;
@@ -177,7 +179,8 @@ void WindowTest::pageSetsThroughEveryState() {
 }
 
 void WindowTest::placesControlsFromTheLayout() {
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     // Dialog units become pixels at 1.5 across and 1.625 down.
     QCOMPARE(control(window, "IDC_MYSQL_LOGIN")->geometry(), QRect(117, 219, 134, 23));
     QCOMPARE(control(window, "IDC_ORACLE_PASSWORD")->geometry(), QRect(458, 268, 120, 23));
@@ -198,7 +201,8 @@ void WindowTest::placesControlsFromTheLayout() {
 }
 
 void WindowTest::colours() {
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     window.ShowSelectionPage();
     window.BeginRunControls(2);
@@ -241,7 +245,8 @@ void WindowTest::colours() {
 }
 
 void WindowTest::fontsAndFixedSize() {
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     for (const char* name :
          {"IDC_GROUP_MYSQL", "IDC_GROUP_ORACLE", "IDC_GROUP_DATABASES", "IDC_GROUP_TABLES"}) {
@@ -289,7 +294,8 @@ void WindowTest::keysAreSwallowed() {
     QFETCH(int, key);
     MessageAnswerer answerer;
     OpenRecorder opener;
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     const bool selectionPage = selectionPageSet().contains(name) || name == "IDC_STATIC_CONVERT" ||
                                name == "IDC_STATIC_BACK";
@@ -335,7 +341,8 @@ void WindowTest::keysAreSwallowed() {
 }
 
 void WindowTest::otherKeysKeepTheirUse() {
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     auto* server = control<QLineEdit>(window, "IDC_MYSQL_SERVER");
     server->setFocus();
@@ -378,7 +385,8 @@ void WindowTest::exitQuestion() {
     QFETCH(QString, how);
     MessageAnswerer answerer(QMessageBox::No);
     OpenRecorder opener;
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     auto* login = control<QLineEdit>(window, "IDC_MYSQL_LOGIN");
     login->setText("kept");
@@ -411,7 +419,8 @@ void WindowTest::exitQuestion() {
 void WindowTest::exitWithYesClosesTheWindowAndOpensTheProductPage() {
     MessageAnswerer answerer(QMessageBox::Yes);
     OpenRecorder opener;
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     QTimer::singleShot(
         0, &window, [&] { QTest::keyClick(control(window, "IDC_MYSQL_LOGIN"), Qt::Key_Escape); });
@@ -434,7 +443,8 @@ void WindowTest::exitWithYesClosesTheWindowAndOpensTheProductPage() {
 void WindowTest::helpOpensTheHelpFileMaximised() {
     OpenRecorder opener;
     MessageAnswerer answerer;
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     QTest::mouseClick(control(window, "IDC_STATIC_HELP"), Qt::LeftButton);
     QTest::keyClick(control(window, "IDC_MYSQL_SERVER"), Qt::Key_F1);
@@ -464,7 +474,8 @@ struct HelpOnADesktopWithoutHandler {
 
     OpenRecorder opener;
     MessageAnswerer answerer;
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window{windowContext};
 };
 
 void WindowTest::helpViewerWhenTheDesktopCannotOpenTheDocument() {
@@ -528,7 +539,8 @@ void WindowTest::helpViewerAfterTheDesktopsOwnVerdict() {
     const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
 
     MessageAnswerer answerer;
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     QTest::keyClick(control(window, "IDC_MYSQL_LOGIN"), Qt::Key_F1);
     if (!opener.isEmpty()) {
@@ -561,7 +573,8 @@ void WindowTest::noHelpViewerWithoutTheDocument() {
 
 void WindowTest::logoOpensTheAboutBox() {
     MessageAnswerer answerer;
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     // The About box keeps its own keys: Esc closes it and asks nothing, Enter presses OK.
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
@@ -585,7 +598,8 @@ void WindowTest::logoOpensTheAboutBox() {
 
 void WindowTest::messageBoxesKeepTheirKeys() {
     OpenRecorder opener;
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     // A real question box: its Esc answers No and is not taken for another exit request.
     QString question;
@@ -656,7 +670,8 @@ void WindowTest::imageOfEachButtonState() {
     QFETCH(QString, name);
     QFETCH(QString, state);
     QFETCH(QString, image);
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     window.ShowSelectionPage();
     auto* button = control<ImageButton>(window, name.toLatin1().constData());
@@ -717,7 +732,8 @@ void WindowTest::nextChecksFieldsBeforeConnecting() {
     const char* const names[] = {"IDC_MYSQL_SERVER",   "IDC_MYSQL_LOGIN", "IDC_MYSQL_PASSWORD",
                                  "IDC_ORACLE_SERVICE", "IDC_ORACLE_USER", "IDC_ORACLE_PASSWORD"};
     MessageAnswerer answerer;
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     for (int i = 0; i < 6; ++i) {
         auto* field = control<QLineEdit>(window, names[i]);
@@ -742,7 +758,8 @@ void WindowTest::nextChecksFieldsBeforeConnecting() {
 }
 
 void WindowTest::checkMarkAloneDoesNotFollowSelection() {
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     window.ShowSelectionPage();
     auto* tables = control<CheckListWidget>(window, "IDC_TABLE_LIST");
@@ -750,13 +767,12 @@ void WindowTest::checkMarkAloneDoesNotFollowSelection() {
     tables->AddCheckItem("orders");
     tables->AddCheckItem("customers");
     tables->setCurrentRow(0);
-    CheckedTables().clear();
 
     // A mark on the selected item changes the mark only.
     QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, checkMarkCentre(tables, 1));
     QCOMPARE(tables->item(1)->checkState(), Qt::Checked);
     QCOMPARE(tables->currentRow(), 1);
-    QCOMPARE(CheckedTables().size(), std::size_t(2)); // the selection moved to item 1
+    QCOMPARE(window.CheckedTableCount(), std::size_t(2)); // the selection moved to item 1
     QVERIFY(!selectAll->isChecked());
     QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, checkMarkCentre(tables, 1));
     QCOMPARE(tables->item(1)->checkState(), Qt::Unchecked);
@@ -782,7 +798,8 @@ void WindowTest::checkMarkAloneDoesNotFollowSelection() {
 }
 
 void WindowTest::activityBarWrapsPastTheTop() {
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     auto* bar = control<QProgressBar>(window, "IDC_PROGRESS_1");
     QCOMPARE(bar->minimum(), 0);
     QCOMPARE(bar->maximum(), 100);
@@ -806,7 +823,8 @@ void WindowTest::activityBarWrapsPastTheTop() {
 
 void WindowTest::windowCallsFromAnotherThreadKeepTheWindowAlive() {
     MessageAnswerer answerer;
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     window.ShowSelectionPage();
     auto* tables = control<CheckListWidget>(window, "IDC_TABLE_LIST");
@@ -842,16 +860,7 @@ void WindowTest::windowCallsFromAnotherThreadKeepTheWindowAlive() {
     // A minimised window is restored at the end of the run.
     window.showMinimized();
     std::atomic<bool> done{false};
-    int count = 0;
-    bool checked[3] = {};
-    std::string database;
-    bool selected = false;
     std::thread worker([&] {
-        count = window.TableItemCount();
-        for (int i = 0; i < 3; ++i) {
-            checked[i] = window.IsTableChecked(i);
-        }
-        selected = window.SelectedDatabase(database);
         window.BeginRunControls(1);
         window.StartActivityTimer();
         window.SetTitle("Converting Table: [B] 7 rows converted...");
@@ -868,10 +877,6 @@ void WindowTest::windowCallsFromAnotherThreadKeepTheWindowAlive() {
     QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
     worker.join();
 
-    QCOMPARE(count, 3);
-    QVERIFY(!checked[0] && checked[1] && !checked[2]);
-    QVERIFY(selected);
-    QCOMPARE(database, std::string("shop"));
     QCOMPARE(activityDuringBox, 1);
     QVERIFY(!window.isMinimized());
     QCOMPARE(answerer.texts(), (QStringList{"Data Length is too long.",
@@ -892,7 +897,8 @@ void WindowTest::windowCallsFromAnotherThreadKeepTheWindowAlive() {
 
 void WindowTest::captionsDoNotHoldUpTheWorkerNorOvertakeItsCalls() {
     MessageAnswerer answerer;
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     auto* progress = control<QLabel>(window, "IDC_PROGRESS_TEXT");
     QSignalSpy titles(&window, &QWidget::windowTitleChanged);
@@ -940,7 +946,7 @@ void WindowTest::captionsDoNotHoldUpTheWorkerNorOvertakeItsCalls() {
         window.SetProgressText("1 of 2 Table(s) are converted.");
         window.ShowMessage("Data Length is too long.", MessageIcon::None);
         window.SetTitle(caption(2));
-        window.TableItemCount();
+        window.UncheckTable(0);
         window.SetTitle(caption(3));
         window.SetProgressText("2 of 2 Table(s) are converted.");
         window.EndRunControls();
@@ -964,7 +970,8 @@ void WindowTest::captionsDoNotHoldUpTheWorkerNorOvertakeItsCalls() {
 }
 
 void WindowTest::accessibleNames() {
-    CTabwrightDlg window;
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
     const QList<QPair<const char*, QString>> expected = {
         {"IDC_STATIC_NEXT", "Next"},
         {"IDC_STATIC_CONVERT", "Convert"},

@@ -1,5 +1,6 @@
 #include "convert/KeyClause.h"
 #include "convert/OracleNames.h"
+#include "convert/Utf8.h"
 
 #include <gtest/gtest.h>
 

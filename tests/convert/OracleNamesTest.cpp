@@ -1,4 +1,5 @@
 #include "convert/OracleNames.h"
+#include "convert/Utf8.h"
 #include "tests/convert/Utf8Check.h"
 
 #include <gtest/gtest.h>

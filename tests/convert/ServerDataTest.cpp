@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,15 @@ namespace {
 class ServerDataTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        SourceConnection& source = TheSourceConnection();
+        s_source = std::make_unique<SourceConnection>();
+        SourceConnection& source = *s_source;
         ASSERT_TRUE(
             source.Connect(TestMariaDb::host(), TestMariaDb::kLogin, TestMariaDb::kPassword));
         source.UseDatabase("convert_keys");
     }
 
     static std::vector<SourceField> fieldsOf(const std::string& table) {
-        SourceConnection& source = TheSourceConnection();
+        SourceConnection& source = *s_source;
         std::vector<SourceField> fields;
         std::optional<SourceResult> list = source.ListFields(table);
         if (!list)
@@ -38,7 +40,7 @@ protected:
     // Each row of the table as the VALUES list the row copy would write, without the last
     // comma.
     static std::vector<std::string> valuesOf(const std::string& table) {
-        SourceConnection& source = TheSourceConnection();
+        SourceConnection& source = *s_source;
         const std::vector<SourceField> fields = fieldsOf(table);
         std::vector<std::string> rows;
         if (source.Query("SELECT * FROM " + QuoteSourceName(table) + " ORDER BY n") != 0)
@@ -61,6 +63,11 @@ protected:
         }
         return rows;
     }
+
+    static void TearDownTestSuite() { s_source.reset(); }
+
+    // The suite's one connection to the test server.
+    static inline std::unique_ptr<SourceConnection> s_source;
 };
 
 TEST_F(ServerDataTest, KeyClausesFollowTheServersKeyFlags) {
@@ -79,14 +86,14 @@ TEST_F(ServerDataTest, KeyClausesFollowTheServersKeyFlags) {
                           "\"NÚMERO_DE_CLIENTE_ÑANDÚ_GR\",\"__\"), "},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(BuildKeyClause(c.table), c.expected) << c.table;
+        EXPECT_EQ(BuildKeyClause(*s_source, c.table), c.expected) << c.table;
     }
 }
 
 TEST_F(ServerDataTest, KeyColumnsAreNamedAsTheColumnListNamesThem) {
     const std::vector<SourceField> fields = fieldsOf("awkward_names");
     ASSERT_EQ(fields.size(), 4u);
-    const std::string clause = BuildKeyClause("awkward_names");
+    const std::string clause = BuildKeyClause(*s_source, "awkward_names");
     for (const SourceField& field : fields) {
         const std::string quoted = '"' + OracleColumnName(field.originalName) + '"';
         EXPECT_NE(clause.find(quoted), std::string::npos) << quoted << " in " << clause;

@@ -121,38 +121,20 @@ void ConsoleWindow::StepTableBar() {
     record("StepTableBar " + std::to_string(position));
 }
 
-int ConsoleWindow::TableItemCount() {
-    const int count = static_cast<int>(m_tables.size());
-    record("TableItemCount " + std::to_string(count));
-    return count;
-}
-
-bool ConsoleWindow::IsTableChecked(int index) {
-    bool checked = false;
-    {
-        std::lock_guard lock(m_mutex);
-        checked = index >= 0 && static_cast<std::size_t>(index) < m_checked.size() &&
-                  m_checked[static_cast<std::size_t>(index)];
-    }
-    record("IsTableChecked " + std::to_string(index) + (checked ? " yes" : " no"));
-    return checked;
-}
-
 void ConsoleWindow::UncheckTable(int index) {
     setChecked(index, false);
     record("UncheckTable " + std::to_string(index));
 }
 
-bool ConsoleWindow::SelectedDatabase(std::string& name) {
-    bool selected = false;
-    {
-        std::lock_guard lock(m_mutex);
-        selected = m_databaseSelected;
-        if (selected)
-            name = m_database;
-    }
-    record(selected ? "SelectedDatabase " + oneLine(m_database) : "SelectedDatabase (none)");
-    return selected;
+RunRequest ConsoleWindow::request(std::size_t checkMarksToClear) const {
+    std::lock_guard lock(m_mutex);
+    RunRequest request;
+    if (m_databaseSelected)
+        request.database = m_database;
+    for (std::size_t i = 0; i < m_tables.size(); ++i)
+        request.tables.push_back({m_tables[i], i < m_checked.size() && m_checked[i]});
+    request.checkMarksToClear = checkMarksToClear;
+    return request;
 }
 
 void ConsoleWindow::RestoreConvertButton() {

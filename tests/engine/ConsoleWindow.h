@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/ConversionWindow.h"
+#include "convert/RunContext.h"
 
 #include <functional>
 #include <iosfwd>
@@ -27,10 +28,7 @@ public:
     void StartActivityTimer() override;
     void StopActivityTimer() override;
     void StepTableBar() override;
-    int TableItemCount() override;
-    bool IsTableChecked(int index) override;
     void UncheckTable(int index) override;
-    bool SelectedDatabase(std::string& name) override;
     void RestoreConvertButton() override;
     void BeginRunControls(int tablesChecked) override;
     void EndRunControls() override;
@@ -43,6 +41,9 @@ public:
     void setDatabaseSelected(bool selected);
     // A long run watched on the console need not keep every line in memory.
     void setKeepLines(bool keep);
+
+    // What Convert hands the run when this window's lists stand as they do now.
+    RunRequest request(std::size_t checkMarksToClear) const;
 
     // State, read after the run.
     std::vector<std::string> lines() const;

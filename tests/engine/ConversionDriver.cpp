@@ -6,7 +6,7 @@
 // so that neither shows in the process list or the environment.
 
 #include "convert/ConversionEngine.h"
-#include "convert/ConversionRun.h"
+#include "convert/RunContext.h"
 #include "source/SourceConnection.h"
 #include "target/TargetConnection.h"
 #include "tests/engine/ConsoleWindow.h"
@@ -67,13 +67,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    SourceConnection& source = TheSourceConnection();
+    RunContext context;
+    SourceConnection& source = context.Source();
     if (!source.Connect(server, login, sourcePassword)) {
         std::cerr << "There is an error to connect with MySQL.\n";
         return 1;
     }
     try {
-        TheTargetConnection().Open(service, user, targetPassword);
+        context.Target().Open(service, user, targetPassword);
     } catch (const TargetError& error) {
         std::cerr << TargetConnection::ErrorText(error);
         return 1;
@@ -81,15 +82,10 @@ int main(int argc, char** argv) {
     source.UseDatabase(database);
 
     // As the selection page leaves it after Select All: the given tables, all checked.
-    std::vector<std::string>& names = TableNames();
-    names.assign(std::max(kTableNameSlots, tables.size()), std::string());
-    std::copy(tables.begin(), tables.end(), names.begin());
-    CheckedTables() = tables;
-
     ConsoleWindow window(tables, database, &std::cout);
     window.setKeepLines(false);
-    if (!StartConversionWorker(window))
+    if (!context.StartRun(window, window.request(tables.size())))
         return 1;
-    TheConversionRun().workerThread.join();
+    context.WaitForRun();
     return 0;
 }

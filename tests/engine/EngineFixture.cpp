@@ -57,20 +57,20 @@ void EngineFixture::SetUp() {
     setenv("ORACLE_SIM_STATE", m_statePath.c_str(), 1);
     setenv("ORACLE_HOME", TABWRIGHT_SIM_ORACLE_HOME, 0);
 
-    // As the main window starts: no quoted name pending.
-    TheConversionRun().quoteTargetName = 0;
+    m_context = std::make_unique<RunContext>();
     connectSource(TestMariaDb::kLogin, TestMariaDb::kPassword);
 }
 
 void EngineFixture::TearDown() {
+    m_context.reset();
     m_sim.reset();
     std::error_code ignored;
     std::filesystem::remove(m_statePath, ignored);
 }
 
 void EngineFixture::connectSource(const std::string& login, const std::string& password) {
-    ASSERT_TRUE(TheSourceConnection().Connect(TestMariaDb::host(), login, password));
-    TheSourceConnection().UseDatabase(m_database);
+    ASSERT_TRUE(m_context->Source().Connect(TestMariaDb::host(), login, password));
+    m_context->Source().UseDatabase(m_database);
 }
 
 void EngineFixture::sourceSql(const std::string& sql) {
@@ -81,15 +81,10 @@ std::unique_ptr<ConsoleWindow> EngineFixture::convert(const std::vector<std::str
                                                       RunOptions options) {
     // A new session for every run, as a Next before Convert would open.
     try {
-        TheTargetConnection().Open(kService, m_oracleUser, kOraclePassword);
+        m_context->Target().Open(kService, m_oracleUser, kOraclePassword);
     } catch (const TargetError& error) {
         ADD_FAILURE() << TargetConnection::ErrorText(error);
     }
-
-    std::vector<std::string>& names = TableNames();
-    names.assign(std::max(kTableNameSlots, tables.size()), std::string());
-    std::copy(tables.begin(), tables.end(), names.begin());
-    CheckedTables().assign(options.checkedTablesLength.value_or(tables.size()), std::string());
 
     auto window = std::make_unique<ConsoleWindow>(tables, m_database, nullptr);
     for (std::size_t i = 0; i < options.checked.size(); ++i)
@@ -100,8 +95,9 @@ std::unique_ptr<ConsoleWindow> EngineFixture::convert(const std::vector<std::str
             onCall(*raw, line);
         };
     }
-    EXPECT_TRUE(StartConversionWorker(*window));
-    TheConversionRun().workerThread.join();
+    EXPECT_TRUE(m_context->StartRun(
+        *window, window->request(options.checkedTablesLength.value_or(tables.size()))));
+    m_context->WaitForRun();
     return window;
 }
 

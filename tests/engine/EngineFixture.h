@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/RunContext.h"
 #include "tests/engine/ConsoleWindow.h"
 #include "tools/oracle-sim/OracleSimState.h"
 
@@ -28,7 +29,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Connects the process-wide source connection anew and makes the test's database current.
+    // Connects the test's source connection anew and makes the test's database current.
     void connectSource(const std::string& login, const std::string& password);
     // Statements run as root in the test's database.
     void sourceSql(const std::string& sql);
@@ -56,6 +57,8 @@ protected:
     static std::vector<std::string> callsOf(const ConsoleWindow& window, const std::string& kind);
     static std::vector<std::string> messageTexts(const ConsoleWindow& window);
 
+    // The connections and the worker of the test's runs, made afresh for every test.
+    std::unique_ptr<RunContext> m_context;
     std::string m_database;
     std::string m_statePath;
     std::unique_ptr<OracleSimState> m_sim;

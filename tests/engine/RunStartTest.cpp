@@ -1,5 +1,6 @@
 #include "convert/ConversionEngine.h"
 #include "convert/ConversionRun.h"
+#include "convert/RunContext.h"
 #include "convert/RunMessages.h"
 #include "tests/engine/ConsoleWindow.h"
 
@@ -64,12 +65,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompletionMessageTest, testing::ValuesIn(kComple
 // Runs that end before touching either database need no server.
 class RunStartTest : public testing::Test {
 protected:
-    void SetUp() override {
-        TableNames().assign(kTableNameSlots, std::string());
-        TableNames()[0] = "a";
-        TableNames()[1] = "b";
-        CheckedTables().assign(2, std::string());
-    }
+    // The run as Convert starts it, on this thread, with the window's lists as they stand.
+    ConversionRun run(ConsoleWindow& window) { return m_context.Run(window, window.request(2)); }
+
+    RunContext m_context;
 };
 
 TEST_F(RunStartTest, NoCheckedTableWarnsAndChangesNothingElse) {
@@ -77,12 +76,9 @@ TEST_F(RunStartTest, NoCheckedTableWarnsAndChangesNothingElse) {
     window.setChecked(0, false);
     window.setChecked(1, false);
 
-    RunConversion(window);
+    EXPECT_FALSE(run(window).started);
 
     const std::vector<std::string> expected = {
-        "TableItemCount 2",
-        "IsTableChecked 0 no",
-        "IsTableChecked 1 no",
         "SetProgressText 0 of 0 Table(s) are converted.",
         "ShowMessage [exclamation] Please select at least one table to continue the "
         "conversion. -> OK",
@@ -95,9 +91,9 @@ TEST_F(RunStartTest, NoCheckedTableWarnsAndChangesNothingElse) {
     // warning (and stops at the missing database selection).
     window.setChecked(1, true);
     window.setDatabaseSelected(false);
-    RunConversion(window);
+    EXPECT_FALSE(run(window).started);
     EXPECT_EQ(window.messages().size(), 1u);
-    EXPECT_EQ(window.lines().back(), "SelectedDatabase (none)");
+    EXPECT_EQ(window.lines().back(), "SetProgressText 0 of 1 Table(s) are converted.");
 }
 
 TEST_F(RunStartTest, UnusableDatabaseSelectionEndsTheRunSilently) {
@@ -109,15 +105,23 @@ TEST_F(RunStartTest, UnusableDatabaseSelectionEndsTheRunSilently) {
     const Case cases[] = {
         {"NothingSelected", false, "shop"},
         {"EmptyText", true, ""},
-        {"Longer than 123 bytes", true, std::string(124, 'd')},
+        {"Longer than 64 characters", true, std::string(65, 'd')},
+        // 64 two-byte characters pass, so one more is what the guard counts, not bytes.
+        {"Longer than 64 characters of two bytes", true,
+         [] {
+             std::string name;
+             for (int i = 0; i < 65; ++i)
+                 name += "\xC3\xA9";
+             return name;
+         }()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ConsoleWindow window({"a", "b"}, c.database, nullptr);
         window.setDatabaseSelected(c.selected);
-        RunConversion(window);
+        EXPECT_FALSE(run(window).started);
         EXPECT_TRUE(window.messages().empty());
-        EXPECT_EQ(window.lines().back().rfind("SelectedDatabase", 0), 0u);
+        EXPECT_EQ(window.lines().back(), "SetProgressText 0 of 2 Table(s) are converted.");
         EXPECT_EQ(window.progressText(), "0 of 2 Table(s) are converted.");
         EXPECT_TRUE(window.isChecked(0));
         EXPECT_FALSE(window.running());
@@ -127,15 +131,14 @@ TEST_F(RunStartTest, UnusableDatabaseSelectionEndsTheRunSilently) {
 TEST_F(RunStartTest, WorkerIsToldApartOnceFinished) {
     ConsoleWindow window({"a"}, "shop", nullptr);
     window.setChecked(0, false);
-    ConversionRun& run = TheConversionRun();
-    ASSERT_FALSE(run.workerRunning);
-    ASSERT_TRUE(StartConversionWorker(window));
-    run.workerThread.join();
-    EXPECT_FALSE(run.workerRunning);
+    ASSERT_FALSE(m_context.Running());
+    ASSERT_TRUE(m_context.StartRun(window, window.request(1)));
+    m_context.WaitForRun();
+    EXPECT_FALSE(m_context.Running());
     EXPECT_EQ(window.messages().size(), 1u);
     // A finished worker does not stand in the way of the next Convert.
-    ASSERT_TRUE(StartConversionWorker(window));
-    run.workerThread.join();
+    ASSERT_TRUE(m_context.StartRun(window, window.request(1)));
+    m_context.WaitForRun();
     EXPECT_EQ(window.messages().size(), 2u);
 }
 

@@ -35,9 +35,9 @@ protected:
 // Stop while a table is copied: that table finishes, no later one is touched.
 TEST_F(RunTest, StopTakesEffectBetweenTables) {
     RunOptions options;
-    options.onCall = [](ConsoleWindow&, const std::string& line) {
+    options.onCall = [this](ConsoleWindow&, const std::string& line) {
         if (line == "SetTitle Converting Table: [A] 1 rows converted...")
-            TheConversionRun().stopRequested = 1;
+            m_context->RequestStop();
     };
 
     const auto window = convert({"a", "b", "c"}, options);
@@ -49,7 +49,7 @@ TEST_F(RunTest, StopTakesEffectBetweenTables) {
               std::vector<std::string>{
                   "MySQL to ORACLE conversion stopped: 1 of 3 Table(s) are converted."});
     EXPECT_EQ(window->messages().back().icon, MessageIcon::Information);
-    EXPECT_EQ(TheConversionRun().stopRequested, 0);
+    EXPECT_FALSE(m_context->StopRequested());
     EXPECT_FALSE(window->running());
     EXPECT_EQ(window->completionDetails(),
               "a \u2192 A: 2 row(s) read, 2 copied, 0 not copied; converted\n"
@@ -60,9 +60,9 @@ TEST_F(RunTest, StopTakesEffectBetweenTables) {
 // A Stop that comes when no table is left changes nothing: the run completed.
 TEST_F(RunTest, StopDuringTheLastTableStillCompletes) {
     RunOptions options;
-    options.onCall = [](ConsoleWindow&, const std::string& line) {
+    options.onCall = [this](ConsoleWindow&, const std::string& line) {
         if (line.rfind("SetTitle Converting Table: [B]", 0) == 0)
-            TheConversionRun().stopRequested = 1;
+            m_context->RequestStop();
     };
 
     const auto window = convert({"a", "b"}, options);
@@ -83,16 +83,14 @@ TEST_F(RunTest, UncheckedItemsArePassedOver) {
     EXPECT_EQ(messageTexts(*window), std::vector<std::string>{kSuccess});
 
     options.checked = {true, false, false, true};
-    options.onCall = [](ConsoleWindow&, const std::string& line) {
+    options.onCall = [this](ConsoleWindow&, const std::string& line) {
         if (line == "StepTableBar 1")
-            TheConversionRun().stopRequested = 1;
+            m_context->RequestStop();
     };
     window = convert({"a", "b", "missing", "c"}, options);
     const std::vector<std::string> lines = window->lines();
     const auto stepped = std::find(lines.begin(), lines.end(), "StepTableBar 1");
     ASSERT_NE(stepped, lines.end());
-    // The walk leaves at item 1 without asking for its check mark.
-    EXPECT_EQ(std::find(stepped, lines.end(), "IsTableChecked 1 no"), lines.end());
     EXPECT_EQ(messageTexts(*window),
               std::vector<std::string>{
                   "MySQL to ORACLE conversion stopped: 1 of 2 Table(s) are converted."});
@@ -157,20 +155,21 @@ TEST_F(RunTest, CaptionsAndTheEndOfTheRun) {
     EXPECT_FALSE(window->timerRunning());
 }
 
-// A quoted name left over from a table whose create found its name used is taken up by the
-// first row copy of the next run.
-TEST_F(RunTest, QuotedNameCarriesOverToTheNextRun) {
+// A create that found its name used leaves nothing behind for the next run: its first table
+// is named as its own name asks.
+TEST_F(RunTest, FailedCreateLeavesNothingForTheNextRun) {
     failStatement(3, 955);
     convert({"a"});
-    EXPECT_EQ(TheConversionRun().quoteTargetName, 1);
     m_sim->clearFailures();
 
     convert({"b"});
-    EXPECT_EQ(TheConversionRun().quoteTargetName, 0);
-    bool quoted = false;
-    for (const ReceivedStatement& statement : statements())
-        quoted |= statement.text == "INSERT INTO \"SYSTEM\".\"B\" VALUES('1')";
-    EXPECT_TRUE(quoted);
+    std::vector<std::string> inserts;
+    for (const ReceivedStatement& statement : statements()) {
+        if (statement.text.rfind("INSERT", 0) == 0)
+            inserts.push_back(statement.text);
+    }
+    EXPECT_EQ(inserts, std::vector<std::string>{"INSERT INTO \"SYSTEM\".B VALUES('1')"});
+    EXPECT_EQ(oracleRows("B").size(), 1u);
 }
 
 } // namespace

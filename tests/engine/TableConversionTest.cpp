@@ -342,8 +342,8 @@ TEST_F(TableConversionTest, CompletionDetailsTellWhatEachTableBecame) {
               "Table(s) failed and 3 row(s) were not copied.");
 }
 
-// When the create meets a name already in use, the operator hears of privileges, the table
-// gets no rows, and the next table that reaches the copy writes its name quoted.
+// When the create meets a name already in use, the operator hears of privileges and the table
+// gets no rows; the next table is named as its own name asks, never quoted on its account.
 TEST_F(TableConversionTest, NameAlreadyUsedShowsThePrivilegeMessage) {
     sourceSql("CREATE TABLE first (id INT); INSERT INTO first VALUES (1);"
               "CREATE TABLE second (id INT); INSERT INTO second VALUES (2)");
@@ -358,12 +358,11 @@ TEST_F(TableConversionTest, NameAlreadyUsedShowsThePrivilegeMessage) {
     EXPECT_EQ(texts[1], "MySQL to ORACLE conversion completed with errors: 1 of 2 Table(s) are "
                         "converted, 1 Table(s) failed and 0 row(s) were not copied.");
     EXPECT_FALSE(oracleTableExists("FIRST"));
-    bool quotedInsert = false;
+    bool plainInsert = false;
     for (const ReceivedStatement& statement : statements())
-        quotedInsert |= statement.text == "INSERT INTO \"SYSTEM\".\"SECOND\" VALUES('2')";
-    EXPECT_TRUE(quotedInsert);
+        plainInsert |= statement.text == "INSERT INTO \"SYSTEM\".SECOND VALUES('2')";
+    EXPECT_TRUE(plainInsert);
     EXPECT_EQ(oracleRows("SECOND").size(), 1u);
-    EXPECT_EQ(TheConversionRun().quoteTargetName, 0);
 }
 
 // A create that fails for another reason (a MySQL type without an Oracle type) shows
@@ -596,6 +595,7 @@ struct CreateRetryCase {
     std::vector<std::pair<int, int>> failures; // statement number and ORA error
     const char* shownText;                     // part of the one message, or empty
     std::size_t rowsArriving;
+    const char* completion; // part of the completion message when a message was shown
 };
 
 void PrintTo(const CreateRetryCase& c, std::ostream* out) {
@@ -606,7 +606,8 @@ class CreateRetryTest : public EngineFixture,
                         public testing::WithParamInterface<CreateRetryCase> {};
 
 // An invalid table name at the create is retried once without the schema; when the retry
-// fails, or its copy does, the table is given up with Oracle's text and the run goes on.
+// fails the table is given up with Oracle's text and the run goes on. A row that the quoted
+// name still does not take is the row's own failure: it is counted and the rest follow.
 TEST_P(CreateRetryTest, InvalidNameIsRetriedWithoutTheSchema) {
     const CreateRetryCase& c = GetParam();
     sourceSql("CREATE TABLE t (id INT); INSERT INTO t VALUES (1), (2), (3);"
@@ -628,31 +629,42 @@ TEST_P(CreateRetryTest, InvalidNameIsRetriedWithoutTheSchema) {
     } else {
         ASSERT_EQ(texts.size(), 2u);
         EXPECT_THAT(texts[0], HasSubstr(c.shownText));
-        EXPECT_THAT(texts[1], HasSubstr("1 of 2 Table(s) are converted, 1 Table(s) failed"));
-        // The activity bar moves again after the message.
-        const std::vector<std::string> lines = window->lines();
-        const auto shown = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-            return line.find(c.shownText) != std::string::npos;
-        });
-        ASSERT_NE(shown, lines.end());
-        EXPECT_EQ(*(shown + 1), "StartActivityTimer");
+        EXPECT_THAT(texts[1], HasSubstr(c.completion));
+        if (c.rowsArriving == 0) {
+            // The activity bar moves again after the message.
+            const std::vector<std::string> lines = window->lines();
+            const auto shown =
+                std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                    return line.find(c.shownText) != std::string::npos;
+                });
+            ASSERT_NE(shown, lines.end());
+            EXPECT_EQ(*(shown + 1), "StartActivityTimer");
+        }
     }
     EXPECT_EQ(oracleRows("T").size(), c.rowsArriving);
     EXPECT_EQ(oracleRows("AFTER_T").size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CreateRetryTest,
-    testing::Values(
-        // The retried table is filled with its name quoted.
-        CreateRetryCase{"RetrySucceeds", {{3, 903}}, "", 3},
-        CreateRetryCase{"RetryCreateFails", {{3, 903}, {6, 1031}}, "ORA-1031: injected", 0},
-        // The first row and its quoted retry both fail: the error leaves the copy.
-        CreateRetryCase{
-            "CopyAfterRetryFails", {{3, 903}, {7, 942}, {8, 942}}, "ORA-942: injected", 0}),
-    [](const testing::TestParamInfo<CreateRetryCase>& param) {
-        return std::string(param.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, CreateRetryTest,
+                         testing::Values(
+                             // The retried table is filled with its name quoted.
+                             CreateRetryCase{"RetrySucceeds", {{3, 903}}, "", 3, ""},
+                             CreateRetryCase{"RetryCreateFails",
+                                             {{3, 903}, {6, 1031}},
+                                             "ORA-1031: injected",
+                                             0,
+                                             "1 of 2 Table(s) are converted, 1 Table(s) failed"},
+                             // The first row and its quoted retry both fail: that row stays behind,
+                             // the others arrive.
+                             CreateRetryCase{
+                                 "FirstRowRefusedTwice",
+                                 {{3, 903}, {7, 942}, {8, 942}},
+                                 "ORA-942: injected",
+                                 2,
+                                 "2 of 2 Table(s) are converted, 0 Table(s) failed and 1 row(s)"}),
+                         [](const testing::TestParamInfo<CreateRetryCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 enum class Language { Classic, Oracle23ai, German };
 

@@ -5,6 +5,7 @@
 
 #include "convert/ConversionRun.h"
 #include "convert/OracleNames.h"
+#include "convert/Utf8.h"
 #include "source/SourceConnection.h"
 #include "tests/faults/FaultFixture.h"
 #include "tests/support/TestMariaDb.h"
@@ -52,7 +53,7 @@ protected:
         TestMariaDb::exec("DROP DATABASE IF EXISTS " + backquoted(name) + "; CREATE DATABASE " +
                           backquoted(name) + " CHARACTER SET utf8mb4");
         m_database = name;
-        TheSourceConnection().UseDatabase(name);
+        m_context->Source().UseDatabase(name);
     }
 
     std::string m_ownDatabase;
@@ -91,8 +92,8 @@ TEST_F(BadInputTest, AwkwardNamesOfDatabaseTablesAndColumns) {
         sql += "INSERT INTO " + backquoted(table.mysqlName) + " VALUES " + values + ";";
     }
     TestMariaDb::exec("USE " + backquoted(m_database) + "; " + sql);
-    ASSERT_EQ(std::set<std::string>(names.begin(), names.end()), [] {
-        const std::vector<std::string> listed = TheSourceConnection().ListTables();
+    ASSERT_EQ(std::set<std::string>(names.begin(), names.end()), [this] {
+        const std::vector<std::string> listed = m_context->Source().ListTables();
         return std::set<std::string>(listed.begin(), listed.end());
     }());
 
@@ -423,7 +424,7 @@ TEST_F(BadInputTest, TwoThousandTablesInOneDatabase) {
     }
     sourceSql(sql);
 
-    std::vector<std::string> listed = TheSourceConnection().ListTables();
+    std::vector<std::string> listed = m_context->Source().ListTables();
     ASSERT_EQ(listed.size(), static_cast<std::size_t>(kTables));
     std::vector<std::string> sorted = listed;
     std::sort(sorted.begin(), sorted.end());

@@ -116,8 +116,8 @@ protected:
                     moreTables +
                     "CREATE USER 'fault'@'%' IDENTIFIED BY 'fault-secret';"
                     "GRANT ALL PRIVILEGES ON *.* TO 'fault'@'%'");
-        EXPECT_TRUE(TheSourceConnection().Connect(server.host(), "fault", "fault-secret"));
-        TheSourceConnection().UseDatabase("shop");
+        EXPECT_TRUE(m_context->Source().Connect(server.host(), "fault", "fault-secret"));
+        m_context->Source().UseDatabase("shop");
         m_database = "shop";
         RunOptions options;
         options.onCall = [pid = server.pid(), signal, settledStates](ConsoleWindow&,

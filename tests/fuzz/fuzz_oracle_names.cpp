@@ -4,6 +4,7 @@
 // names only columns under the very names the column list gives them.
 #include "convert/KeyClause.h"
 #include "convert/OracleNames.h"
+#include "convert/Utf8.h"
 #include "tests/convert/Utf8Check.h"
 
 #include <algorithm>

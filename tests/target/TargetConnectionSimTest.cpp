@@ -323,7 +323,7 @@ TEST_F(ExecuteTest, DatabaseGoneUnderOpenSession) {
 
 // The window thread opens; the conversion worker executes on the same connection.
 TEST_F(SimTest, StatementsFromSecondThread) {
-    TargetConnection& connection = TheTargetConnection();
+    TargetConnection connection;
     connection.Open(kService, kUser, kPassword);
 
     std::vector<std::string> failures;

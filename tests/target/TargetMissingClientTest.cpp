@@ -92,7 +92,7 @@ TEST(MissingClientTest, NamesWhatWasThereButCouldNotServe) {
 // A failed open leaves no session behind: statements are refused with an error, and asking
 // again searches again rather than reusing a failed result.
 TEST(MissingClientTest, ExecuteAfterFailedOpenRaisesAndOpenRetries) {
-    TargetConnection& connection = TheTargetConnection();
+    TargetConnection connection;
     const TargetError first = openFailure(connection);
     EXPECT_EQ(first.code, kNoClientCode);
 

@@ -16,6 +16,7 @@
 #include "app/CheckListWidget.h"
 #include "app/DesktopOpener.h"
 #include "convert/ConversionRun.h"
+#include "convert/RunContext.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -106,17 +107,15 @@ public:
 
         Say("Pressing Convert ...");
         Click(Control<QWidget>("IDC_STATIC_CONVERT"));
-        const ConversionRun& run = TheConversionRun();
+        const RunContext& run = m_window.Context();
         if (WaitUntil(
-                [&] {
-                    return m_window.windowTitle().startsWith("Converting") || !run.workerRunning;
-                },
+                [&] { return m_window.windowTitle().startsWith("Converting") || !run.Running(); },
                 60000, "the first table to be copied")) {
-            if (run.workerRunning) {
+            if (run.Running()) {
                 Save("converting", "Converting: " + m_window.windowTitle());
             }
         }
-        if (!WaitUntil([&] { return !run.workerRunning; }, 15 * 60 * 1000,
+        if (!WaitUntil([&] { return !run.Running(); }, 15 * 60 * 1000,
                        "the end of the conversion")) {
             return false;
         }
@@ -276,7 +275,9 @@ int main(int argc, char* argv[]) {
         Say("The window asks the desktop to open " + target + " (the demo opens nothing).");
     });
 
-    CTabwrightDlg window;
+    RunContext windowContext;
+
+    CTabwrightDlg window(windowContext);
     DemoWalk walk(window, folder, values, QString::fromLocal8Bit(argv[2]));
     bool finished = false;
     // The walk runs inside the window's own modal loop, as a person's clicks would.
