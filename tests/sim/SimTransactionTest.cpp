@@ -197,6 +197,8 @@ TEST_F(SimTransactions, OpenSessionSeesTablesAndSwitchesChangedElsewhere) {
     ASSERT_TRUE(client.logon("system", "manager", "ORCL").ok());
     run(client, "CREATE TABLE W(A VARCHAR2(1))");
     run(client, "INSERT INTO W VALUES('x')");
+    // Committed, so that the session's rows do not lock the table against the other one.
+    run(client, "COMMIT");
 
     // Another connection replaces the table: the session inserts into the new one.
     ASSERT_FALSE(state->executeAs("SYSTEM", "DROP TABLE W"));
@@ -211,6 +213,7 @@ TEST_F(SimTransactions, OpenSessionSeesTablesAndSwitchesChangedElsewhere) {
     EXPECT_EQ(client.execute("INSERT INTO W VALUES('wider', 7)").ora, 913);
     run(client, "INSERT INTO W VALUES('c')");
     EXPECT_EQ(client.execute("INSERT INTO W VALUES('c')").ora, 1);
+    run(client, "COMMIT");
 
     ASSERT_FALSE(state->executeAs("SYSTEM", "DROP TABLE W"));
     EXPECT_EQ(client.execute("INSERT INTO W VALUES('d')").ora, 942);

@@ -448,7 +448,8 @@ OCI_EXPORT sword OCITransRollback(void* svchp, void* errhp, ub4 /*flags*/) {
         return kInvalidHandle;
     error->error.reset();
     std::lock_guard lock(svc->mutex);
-    svc->session->rollback();
+    if (auto result = svc->session->rollback())
+        return fail(error, *result);
     return kSuccess;
 }
 

@@ -21,6 +21,8 @@ std::string classicText(const OraError& e) {
     switch (e.number) {
     case 1:
         return "unique constraint (" + arg(e, 0) + ") violated";
+    case 54:
+        return "resource busy and acquire with NOWAIT specified or timeout expired";
     case 900:
         return "invalid SQL statement";
     case 600:

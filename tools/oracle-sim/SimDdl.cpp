@@ -138,6 +138,8 @@ void SimSession::dropTable(const DropTableStatement& statement) {
     const auto table = loadTable(owner, statement.table.name);
     if (!table)
         throw missing;
+    // DDL does not wait for another session's transaction (DDL_LOCK_TIMEOUT 0).
+    checkUnlocked(table->id);
     auto drop = m_db->prepare("DELETE FROM tables WHERE id = ?");
     drop.bind(1, table->id).run();
 }

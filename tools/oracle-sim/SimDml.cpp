@@ -93,6 +93,8 @@ void SimSession::insertRow(const InsertStatement& statement, std::uint32_t iters
             firstViolation = violation;
         row.keys.emplace_back(constraint.id, key);
     }
+    if (iters > 0)
+        lockTable(table->id);
     // Array DML repeats the same literals, so a keyed row cannot go in twice.
     for (std::uint32_t i = 0; i < iters; ++i) {
         if (i > 0 && firstViolation)

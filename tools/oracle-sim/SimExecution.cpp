@@ -50,7 +50,7 @@ std::optional<ReportedError> SimSession::execute(const std::string& text, std::u
         } else if (setting(m_settings, "unavailable", "0") == "1") {
             // The instance went away under an open session.
             m_connectionLost = true;
-            m_pending.clear();
+            discardPending();
             error = OraError{3113, {}, {}};
         } else {
             // A failure hits its Nth statement only, or with onward every one from the Nth.
@@ -138,12 +138,13 @@ void SimSession::run(const std::string& text, std::uint32_t iters, std::uint32_t
         else if (std::holds_alternative<CommitStatement>(statement))
             flushPending();
         else if (std::holds_alternative<RollbackStatement>(statement))
-            m_pending.clear();
+            discardPending();
         if (mode & kExecuteCommitOnSuccess)
             flushPending();
     };
-    // An INSERT keeps its row in memory until COMMIT, and a SELECT only reads: neither
-    // writes to the file, so neither needs a way back.
+    // An INSERT keeps its row in memory until COMMIT and writes only its table lock, once
+    // nothing can fail before the row is kept; a ROLLBACK drops rows and locks; a SELECT only
+    // reads: none of them needs a way back.
     const bool writes = ddl || std::holds_alternative<CommitStatement>(statement) ||
                         (mode & kExecuteCommitOnSuccess) != 0;
     if (!writes) {

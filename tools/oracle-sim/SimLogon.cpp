@@ -102,6 +102,7 @@ LogonResult SimSession::logon(const LogonRequest& request) {
     if (status == "expired")
         return refuse({28001, {}, {}});
 
+    createLockTable(state);
     auto insert = state.prepare("INSERT INTO sessions(service, user, pid, threaded, charset) "
                                 "VALUES(?, ?, ?, ?, ?)");
     insert.bind(1, service)

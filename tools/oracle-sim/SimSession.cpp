@@ -16,7 +16,14 @@ MessageStyle environmentStyle() {
 
 SimSession::SimSession(std::unique_ptr<SqliteDb> db) : m_db(std::move(db)) {}
 
-SimSession::~SimSession() = default;
+SimSession::~SimSession() {
+    // A session freed without logging off rolls back, as one whose process ends does; a
+    // broken state file must not take the process down with it.
+    try {
+        releaseLocks();
+    } catch (const std::exception&) {
+    }
+}
 
 void SimSession::refresh() {
     // Only another connection changes the switches or the tables under this session, and

@@ -11,6 +11,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,8 @@ struct LogonResult;
 // commits, so a process that ends without COMMIT leaves none of them behind.
 //
 // Its members are defined by concern: SimSession.cpp (switches and messages), SimLogon.cpp,
-// SimExecution.cpp (statements, failure injection), SimTransaction.cpp, SimCatalog.cpp
-// (reading tables), SimDdl.cpp and SimDml.cpp.
+// SimExecution.cpp (statements, failure injection), SimTransaction.cpp, SimLocks.cpp,
+// SimCatalog.cpp (reading tables), SimDdl.cpp and SimDml.cpp.
 class SimSession {
 public:
     static LogonResult logon(const LogonRequest& request);
@@ -52,7 +53,7 @@ public:
                                          std::uint32_t mode, std::uint32_t& rowCount,
                                          const std::atomic<bool>& breakRequested);
     std::optional<ReportedError> commit();
-    void rollback();
+    std::optional<ReportedError> rollback();
     // Logging off commits, as OCISessionEnd does.
     void logoff();
 
@@ -79,6 +80,14 @@ private:
     void run(const std::string& text, std::uint32_t iters, std::uint32_t mode,
              std::uint32_t& rowCount);
     void flushPending();
+    // Pending rows dropped: the transaction rolls back.
+    void discardPending();
+    // Oracle's table (TM) lock: a table with uncommitted rows of this session is closed to
+    // other sessions' DDL (ORA-00054) until COMMIT or ROLLBACK. Kept in the state file, so
+    // that sessions of other processes see it.
+    void lockTable(std::int64_t tableId);
+    void checkUnlocked(std::int64_t tableId);
+    void releaseLocks();
     bool schemaExists(const std::string& schema);
     // Kept until this session's DDL or another connection's change; null for no such table.
     const TableInfo* loadTable(const std::string& owner, const std::string& name);
@@ -96,6 +105,7 @@ private:
     bool m_connectionLost = false;
     std::int64_t m_sessionSeq = 0;
     std::vector<PendingRow> m_pending;
+    std::set<std::int64_t> m_lockedTables;
     Settings m_settings;
     std::int64_t m_dataVersion = -1;
     // A list, so that a table handed out stays where it is while others are added.

@@ -12,7 +12,7 @@ std::optional<ReportedError> SimSession::commit() {
         refresh();
         if (setting(m_settings, "unavailable", "0") == "1") {
             m_connectionLost = true;
-            m_pending.clear();
+            discardPending();
             m_db->exec("COMMIT");
             return report({3113, {}, {}});
         }
@@ -25,8 +25,13 @@ std::optional<ReportedError> SimSession::commit() {
     }
 }
 
-void SimSession::rollback() {
-    m_pending.clear();
+std::optional<ReportedError> SimSession::rollback() {
+    try {
+        discardPending();
+        return std::nullopt;
+    } catch (const std::exception& fault) {
+        return ReportedError{600, formatOraError({600, {fault.what()}, {}}, MessageStyle{})};
+    }
 }
 
 void SimSession::logoff() {
@@ -68,6 +73,7 @@ void SimSession::flushPending() {
             m_db->exec("RELEASE pending_row");
     }
     m_pending.clear();
+    releaseLocks();
 }
 
 } // namespace oraclesim

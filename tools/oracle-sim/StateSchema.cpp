@@ -2,6 +2,14 @@
 
 namespace oraclesim {
 
+void createLockTable(SqliteDb& db) {
+    // A session's table locks; session_id 0 is a scene set by the test API.
+    db.exec("CREATE TABLE IF NOT EXISTS locks("
+            "session_id INTEGER NOT NULL, "
+            "table_id INTEGER NOT NULL REFERENCES tables(id) ON DELETE CASCADE, "
+            "PRIMARY KEY(session_id, table_id))");
+}
+
 void createStateSchema(SqliteDb& db) {
     // Readers (a test looking at rows) and the writing program do not block each other.
     db.exec("PRAGMA journal_mode = WAL");
@@ -92,6 +100,7 @@ CREATE TABLE IF NOT EXISTS unique_keys(
     row_id INTEGER NOT NULL REFERENCES rows(id) ON DELETE CASCADE,
     PRIMARY KEY(constraint_id, key));
 )SQL");
+    createLockTable(db);
     // Files made before failures could last from the Nth statement on lack the column.
     auto onward = db.prepare("SELECT 1 FROM pragma_table_info('failures') WHERE name = 'onward'");
     if (!onward.step())

@@ -10,6 +10,8 @@ namespace oraclesim {
 
 // Creates the tables of a state file (see README.md); harmless on a file that has them.
 void createStateSchema(SqliteDb& db);
+// The locks table alone, for a session on a file made before the table existed.
+void createLockTable(SqliteDb& db);
 
 // The switches of the settings table, read together with one query.
 using Settings = std::map<std::string, std::string, std::less<>>;
