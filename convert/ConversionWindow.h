@@ -21,6 +21,12 @@ public:
         static_cast<void>(details);
         ShowMessage(text, icon);
     }
+    // A modal question with the caption "Message", the question icon and Yes and No; true for
+    // Yes. A window that cannot ask (no one to answer) takes the default button's answer.
+    virtual bool AskYesNo(const std::string& text, bool defaultAnswer) {
+        static_cast<void>(text);
+        return defaultAnswer;
+    }
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetProgressText(const std::string& text) = 0;
 
