@@ -1,27 +1,37 @@
 #include "ColumnList.h"
 
 #include "convert/ColumnTypeMapping.h"
-#include "convert/OracleNames.h"
 #include "source/SourceConnection.h"
 
-std::optional<std::string> BuildColumnList(SourceConnection& source, ConversionWindow& window,
-                                           const std::string& tableName) {
-    std::optional<SourceResult> fields = source.ListFields(tableName);
-    if (!fields) {
+#include <vector>
+
+std::optional<ColumnList> BuildColumnList(SourceConnection& source, ConversionWindow& window,
+                                          const std::string& tableName) {
+    std::optional<SourceResult> listing = source.ListFields(tableName);
+    if (!listing) {
         window.StopActivityTimer();
         window.ShowMessage(tableName + " table is not in expected format.", MessageIcon::None);
         return std::nullopt;
     }
 
-    std::string list;
-    while (std::optional<SourceField> field = source.FetchField(*fields)) {
-        list += '"';
-        list += OracleColumnName(field->originalName);
-        list += "\" ";
-        list += MapColumnType(field->type, field->length, field->charsetNumber);
-        list += ", ";
+    // Every column's name is known before any is written: a name depends on the earlier ones.
+    std::vector<SourceField> fields;
+    while (std::optional<SourceField> field = source.FetchField(*listing))
+        fields.push_back(std::move(*field));
+    std::vector<std::string> originalNames;
+    originalNames.reserve(fields.size());
+    for (const SourceField& field : fields)
+        originalNames.push_back(field.originalName);
+
+    ColumnList list;
+    list.names = TableColumnNames::Of(std::move(originalNames));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            list.text += ", ";
+        list.text += '"';
+        list.text += list.names.oracle[i];
+        list.text += "\" ";
+        list.text += MapColumnType(fields[i].type, fields[i].length, fields[i].charsetNumber);
     }
-    if (list.size() >= 2)
-        list.resize(list.size() - 2);
     return list;
 }

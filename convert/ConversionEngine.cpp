@@ -20,8 +20,8 @@ constexpr std::size_t kLongestDatabaseName = 64;
 // One checked table, stage after stage; what each stage finds decides whether the next runs.
 void ConvertTable(SourceConnection& source, TargetConnection& target, ConversionWindow& window,
                   const std::string& sourceName, std::map<std::string, std::string>& claimedBy,
-                  ConversionRun& run, TableOutcome& outcome) {
-    const std::optional<std::string> columnList = BuildColumnList(source, window, sourceName);
+                  const RunSignals& runSignals, ConversionRun& run, TableOutcome& outcome) {
+    const std::optional<ColumnList> columnList = BuildColumnList(source, window, sourceName);
     if (!columnList) {
         outcome.result = TableOutcome::Result::Refused;
         outcome.reason = "MySQL did not list its columns";
@@ -29,13 +29,15 @@ void ConvertTable(SourceConnection& source, TargetConnection& target, Conversion
     }
     if (!ClaimTargetName(window, sourceName, claimedBy, outcome))
         return;
-    const std::string keyClause = BuildKeyClause(source, sourceName);
+    const std::string keyClause = BuildKeyClause(source, sourceName, columnList->names);
     const std::optional<TargetTable> table =
-        CreateTargetTable(target, window, sourceName, *columnList, keyClause, outcome);
+        CreateTargetTable(target, window, sourceName, columnList->text, keyClause, outcome);
     if (!table)
         return;
+    outcome.renamedColumns = columnList->names.Renamed();
     try {
-        if (!CopyTableRows(source, target, window, sourceName, *table, outcome))
+        if (!CopyTableRows(source, target, window, sourceName, *table, runSignals.interrupt,
+                           outcome))
             return;
     } catch (const TargetError& error) {
         ReportTableFailure(window, error, outcome);
@@ -50,9 +52,10 @@ void ConvertTable(SourceConnection& source, TargetConnection& target, Conversion
 
 ConversionRun RunConversion(SourceConnection& source, TargetConnection& target,
                             ConversionWindow& window, const RunRequest& request,
-                            std::atomic<bool>& stopRequested) {
+                            RunSignals& runSignals) {
     ConversionRun run;
-    stopRequested = false;
+    runSignals.stop = false;
+    runSignals.interrupt = false;
 
     const std::vector<TableListItem>& items = request.tables;
     run.tablesChecked = static_cast<int>(std::count_if(
@@ -76,7 +79,7 @@ ConversionRun RunConversion(SourceConnection& source, TargetConnection& target,
     std::map<std::string, std::string> claimedBy;
     std::size_t stoppedAt = items.size();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (stopRequested) {
+        if (runSignals.stop || runSignals.interrupt) {
             run.stoppedEarly = run.tablesStarted < run.tablesChecked;
             stoppedAt = i;
             break;
@@ -90,10 +93,13 @@ ConversionRun RunConversion(SourceConnection& source, TargetConnection& target,
         outcome.oracleName = OracleTableName(run.currentTable);
 
         const int convertedBefore = run.tablesConverted;
-        ConvertTable(source, target, window, run.currentTable, claimedBy, run, outcome);
+        ConvertTable(source, target, window, run.currentTable, claimedBy, runSignals, run, outcome);
         if (run.tablesConverted == convertedBefore)
             ++run.tablesFailed;
     }
+    // An interrupt ends the run early even when it cut the last table short.
+    if (runSignals.interrupt)
+        run.stoppedEarly = true;
     for (std::size_t i = stoppedAt; i < items.size(); ++i) {
         if (items[i].checked)
             run.notTakenUp.push_back(items[i].name);
@@ -108,6 +114,7 @@ ConversionRun RunConversion(SourceConnection& source, TargetConnection& target,
                               run.RowsNotCopied(), run.stoppedEarly);
     window.ShowCompletionMessage(completion.text, completion.icon,
                                  CompletionDetails(run.tableOutcomes, run.notTakenUp));
-    stopRequested = false;
+    runSignals.stop = false;
+    runSignals.interrupt = false;
     return run;
 }

@@ -4,12 +4,11 @@
 #include "convert/ConversionWindow.h"
 #include "convert/RunContext.h"
 
-#include <atomic>
-
 // The run over the whole table list: for each checked table the column list, the key clause,
 // the table's creation and its rows. It reaches the window only through ConversionWindow and
-// the servers only through the context's connections; stopRequested is read before each
-// table and cleared at the start and at the end of the run.
+// the servers only through the context's connections. The stop signal is read before each
+// table, the interrupt before each row; both are cleared at the start and at the end of the
+// run.
 ConversionRun RunConversion(SourceConnection& source, TargetConnection& target,
                             ConversionWindow& window, const RunRequest& request,
-                            std::atomic<bool>& stopRequested);
+                            RunSignals& runSignals);

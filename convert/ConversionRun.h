@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What became of one table that a run took up, for the completion message's details.
@@ -19,6 +21,19 @@ struct TableOutcome {
     std::int64_t rowsNotCopied = 0;
     Result result = Result::Converted;
     std::string reason; // why it was refused, failed or cut short
+    // Columns of the created table whose Oracle name had to be numbered: MySQL name, Oracle
+    // name.
+    std::vector<std::pair<std::string, std::string>> renamedColumns;
+};
+
+// How the caller of a run tells it to end early. Both are read by the worker and written by
+// any thread.
+struct RunSignals {
+    // Before the next table: the table in hand is finished first.
+    std::atomic<bool> stop{false};
+    // After the row in hand: every committed row stays, the rest of the table and the later
+    // tables are left.
+    std::atomic<bool> interrupt{false};
 };
 
 // The record of one run, kept by the worker while it works and handed to its caller at the

@@ -15,24 +15,34 @@ bool hasFlag(const SourceField& field, std::uint32_t flag) {
 
 // Appends the quoted names of the key's columns; true when at least one was written.
 template <typename InKey>
-bool appendKeyColumns(std::string& clause, const SourceFieldList& fields, InKey inKey) {
+bool appendKeyColumns(std::string& clause, const SourceFieldList& fields,
+                      const TableColumnNames& columns, InKey inKey) {
     bool first = true;
-    for (const SourceField& field : fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const SourceField& field = fields[i];
         if (!inKey(field) || isExcludedFromKeys(field))
             continue;
         if (!first)
             clause += ',';
         first = false;
         clause += '"';
-        clause += OracleColumnName(field.originalName);
+        clause += columns.OracleNameOf(i, field.originalName);
         clause += '"';
     }
     return !first;
 }
 
+TableColumnNames namesOf(const SourceFieldList& fields) {
+    std::vector<std::string> originalNames;
+    originalNames.reserve(fields.size());
+    for (const SourceField& field : fields)
+        originalNames.push_back(field.originalName);
+    return TableColumnNames::Of(std::move(originalNames));
+}
+
 } // namespace
 
-std::string KeyClauseForFields(const SourceFieldList& scanList,
+std::string KeyClauseForFields(const SourceFieldList& scanList, const TableColumnNames& columns,
                                const std::function<std::optional<SourceFieldList>()>& freshList) {
     const auto constraintFields = [&]() -> SourceFieldList {
         if (freshList) {
@@ -55,7 +65,7 @@ std::string KeyClauseForFields(const SourceFieldList& scanList,
                 return clause;
             primaryMark = true;
             clause += " PRIMARY KEY(";
-            appendKeyColumns(clause, constraintFields(),
+            appendKeyColumns(clause, constraintFields(), columns,
                              [](const SourceField& f) { return hasFlag(f, kPrimaryKeyFlag); });
             clause += "), ";
         } else if (hasFlag(field, kUniqueKeyFlag) && !primary && !uniqueMark) {
@@ -63,9 +73,10 @@ std::string KeyClauseForFields(const SourceFieldList& scanList,
                 return clause;
             // MySQL's unique keys all go into one UNIQUE constraint.
             clause += " UNIQUE (";
-            uniqueMark = appendKeyColumns(clause, constraintFields(), [](const SourceField& f) {
-                return hasFlag(f, kUniqueKeyFlag);
-            });
+            uniqueMark = appendKeyColumns(clause, constraintFields(), columns,
+                                          [](const SourceField& f) {
+                                              return hasFlag(f, kUniqueKeyFlag);
+                                          });
             clause += "), ";
         } else if (hasFlag(field, kMultipleKeyFlag) && !primary && !indexMark) {
             if (isExcludedFromKeys(field))
@@ -78,7 +89,15 @@ std::string KeyClauseForFields(const SourceFieldList& scanList,
     return clause;
 }
 
-std::string BuildKeyClause(SourceConnection& source, const std::string& tableName) {
+std::string KeyClauseForFields(const SourceFieldList& scanList,
+                               const std::function<std::optional<SourceFieldList>()>& freshList) {
+    return KeyClauseForFields(scanList, namesOf(scanList), freshList);
+}
+
+namespace {
+
+std::string buildKeyClause(SourceConnection& source, const std::string& tableName,
+                           const TableColumnNames* columns) {
     const auto listFields = [&]() -> std::optional<SourceFieldList> {
         auto result = source.ListFields(tableName);
         if (!result)
@@ -91,5 +110,17 @@ std::string BuildKeyClause(SourceConnection& source, const std::string& tableNam
     const std::optional<SourceFieldList> scanList = listFields();
     if (!scanList)
         return ",";
-    return KeyClauseForFields(*scanList, listFields);
+    return columns ? KeyClauseForFields(*scanList, *columns, listFields)
+                   : KeyClauseForFields(*scanList, listFields);
+}
+
+} // namespace
+
+std::string BuildKeyClause(SourceConnection& source, const std::string& tableName,
+                           const TableColumnNames& columns) {
+    return buildKeyClause(source, tableName, &columns);
+}
+
+std::string BuildKeyClause(SourceConnection& source, const std::string& tableName) {
+    return buildKeyClause(source, tableName, nullptr);
 }

@@ -2,6 +2,9 @@
 
 #include "convert/Utf8.h"
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
 bool IsWhiteSpace(char c) {
@@ -69,4 +72,48 @@ std::string OracleTableName(std::string_view sourceName) {
     std::string name(CutUtf8(TrimWhiteSpace(sourceName), kOracleNameBytes));
     UpperCaseUtf8InPlace(name);
     return name;
+}
+
+std::vector<std::string> OracleColumnNames(const std::vector<std::string>& originalNames) {
+    std::vector<std::string> names;
+    names.reserve(originalNames.size());
+    std::set<std::string> taken;
+    for (const std::string& original : originalNames) {
+        const std::string derived = OracleColumnName(original);
+        std::string name = derived;
+        for (int n = 2; taken.contains(name); ++n) {
+            const std::string suffix = "_" + std::to_string(n);
+            name = CutUtf8(derived, kOracleNameBytes - suffix.size());
+            name += suffix;
+        }
+        taken.insert(name);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+TableColumnNames TableColumnNames::Of(std::vector<std::string> originalNames) {
+    TableColumnNames names;
+    names.oracle = OracleColumnNames(originalNames);
+    names.mysql = std::move(originalNames);
+    return names;
+}
+
+std::string TableColumnNames::OracleNameOf(std::size_t position,
+                                           std::string_view originalName) const {
+    if (position < mysql.size() && mysql[position] == originalName)
+        return oracle[position];
+    const auto same = std::find(mysql.begin(), mysql.end(), originalName);
+    if (same != mysql.end())
+        return oracle[static_cast<std::size_t>(same - mysql.begin())];
+    return OracleColumnName(originalName);
+}
+
+std::vector<std::pair<std::string, std::string>> TableColumnNames::Renamed() const {
+    std::vector<std::pair<std::string, std::string>> renamed;
+    for (std::size_t i = 0; i < mysql.size(); ++i) {
+        if (oracle[i] != OracleColumnName(mysql[i]))
+            renamed.emplace_back(mysql[i], oracle[i]);
+    }
+    return renamed;
 }

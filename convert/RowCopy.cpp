@@ -145,7 +145,8 @@ void SendRow(TargetConnection& target, std::string& statement, const std::string
 } // namespace
 
 bool CopyTableRows(SourceConnection& source, TargetConnection& target, ConversionWindow& window,
-                   const std::string& sourceName, const TargetTable& table, TableOutcome& outcome) {
+                   const std::string& sourceName, const TargetTable& table,
+                   const std::atomic<bool>& interrupted, TableOutcome& outcome) {
     outcome.rowsCopied = 0;
     outcome.rowsNotCopied = 0;
     outcome.result = TableOutcome::Result::Converted;
@@ -187,6 +188,12 @@ bool CopyTableRows(SourceConnection& source, TargetConnection& target, Conversio
 
     try {
         while (SourceRow row = source.FetchRow(*result)) {
+            if (interrupted) {
+                // Every committed row stays; the rest of the table is counted as not copied.
+                cutShort(rowsLeft, "the run was interrupted");
+                failures.ShowSummaries(window, sourceName);
+                return false;
+            }
             const RowRendering rendering =
                 RenderRow(source, sourceName, row, fieldCount, types, values);
             if (rendering == RowRendering::SourceLost) {

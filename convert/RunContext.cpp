@@ -15,7 +15,7 @@ RunContext::~RunContext() {
     // The connections go with the context, so a worker still at work is stopped and waited
     // for first. Its window calls must still be answered: whoever owns the window waits for
     // the run before the window goes.
-    RequestStop();
+    RequestInterrupt();
     WaitForRun();
 }
 
@@ -39,5 +39,5 @@ void RunContext::WaitForRun() {
 }
 
 ConversionRun RunContext::Run(ConversionWindow& window, const RunRequest& request) {
-    return RunConversion(*m_source, *m_target, window, request, m_stopRequested);
+    return RunConversion(*m_source, *m_target, window, request, m_signals);
 }

@@ -49,8 +49,11 @@ public:
     // earlier run is still running; a finished one is joined first.
     bool StartRun(ConversionWindow& window, RunRequest request);
     // Asks the run to stop before its next table. Any thread.
-    void RequestStop() { m_stopRequested = true; }
-    bool StopRequested() const { return m_stopRequested; }
+    void RequestStop() { m_signals.stop = true; }
+    bool StopRequested() const { return m_signals.stop; }
+    // Asks the run to end after the row in hand, keeping every committed row. Any thread,
+    // a signal handler included (it only stores an atomic flag).
+    void RequestInterrupt() { m_signals.interrupt = true; }
     // True from StartRun until the worker's last act.
     bool Running() const { return m_workerRunning; }
     // Waits for the worker of the latest StartRun, if any.
@@ -64,7 +67,7 @@ public:
 private:
     std::unique_ptr<SourceConnection> m_source;
     std::unique_ptr<TargetConnection> m_target;
-    std::atomic<bool> m_stopRequested{false};
+    RunSignals m_signals;
     std::atomic<bool> m_workerRunning{false};
     std::thread m_worker;
     ConversionRun m_lastRun;

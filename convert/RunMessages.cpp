@@ -76,6 +76,9 @@ std::string CompletionDetails(const std::vector<TableOutcome>& outcomes,
             break;
         }
         details += '\n';
+        for (const auto& [mysqlName, oracleName] : outcome.renamedColumns)
+            details += "    column " + mysqlName + " \u2192 " + oracleName +
+                       " (renamed: an earlier column took " + OracleColumnName(mysqlName) + ")\n";
     }
     for (const std::string& name : notTakenUp)
         details +=

@@ -31,6 +31,7 @@ CompletionMessage MakeCompletionMessage(int tablesChecked, int tablesConverted, 
                                         std::int64_t rowsNotCopied, bool stoppedEarly);
 
 // One line per checked table: MySQL name, Oracle name, rows read, copied and not copied, and
-// what became of it. Tables the run never took up (after Stop) are listed as such.
+// what became of it, then one indented line per column whose Oracle name was numbered. Tables
+// the run never took up (after Stop) are listed as such.
 std::string CompletionDetails(const std::vector<TableOutcome>& outcomes,
                               const std::vector<std::string>& notTakenUp);
