@@ -47,20 +47,6 @@ constexpr int kActivityBarStep = 10;
 constexpr UINT kAboutCommand = 0x0010;
 #endif
 
-QMessageBox::Icon ToBoxIcon(MessageIcon icon) {
-    switch (icon) {
-    case MessageIcon::Information:
-        return QMessageBox::Information;
-    case MessageIcon::Exclamation:
-        return QMessageBox::Warning;
-    case MessageIcon::Question:
-        return QMessageBox::Question;
-    case MessageIcon::None:
-        break;
-    }
-    return QMessageBox::NoIcon;
-}
-
 // Grows the list's sideways scroll width to hold the name about to be added: the widest name
 // so far plus one average character and 20 pixels of margin.
 void ApplyExtentRule(ExtentListWidget* list, const QString& name, int& maximum) {
@@ -78,14 +64,7 @@ CTabwrightDlg::CTabwrightDlg(RunContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_ui(std::make_unique<Ui::CTabwrightDlg>()), m_context(context),
-      // One shower a HandedOverText, in its order.
-      m_handOver(*this, {[this](const std::string& caption) {
-                             setWindowTitle(QString::fromStdString(caption));
-                         },
-                         [this](const std::string& text) {
-                             m_ui->IDC_PROGRESS_TEXT->setText(QString::fromStdString(text));
-                         }}) {
+      m_ui(std::make_unique<Ui::CTabwrightDlg>()), m_context(context), m_runWindow(*this) {
     for (const int size : {16, 24, 32, 48, 256}) {
         m_hIcon.addFile(QStringLiteral(":/res/icon_%1.png").arg(size), QSize(size, size));
     }
@@ -588,7 +567,7 @@ void CTabwrightDlg::OnConvert() {
                                   list->item(i)->checkState() == Qt::Checked});
     }
     request.checkMarksToClear = m_checkedTableCount;
-    m_context.StartRun(*this, std::move(request));
+    m_context.StartRun(m_runWindow, std::move(request));
 }
 
 void CTabwrightDlg::OnStop() {
@@ -721,96 +700,3 @@ bool CTabwrightDlg::nativeEvent(const QByteArray& eventType, void* message, qint
     return QDialog::nativeEvent(eventType, message, result);
 }
 #endif
-
-void CTabwrightDlg::ShowMessage(const std::string& text, MessageIcon icon) {
-    m_handOver.Call(
-        [&] { MessageDialog::Show(this, QString::fromStdString(text), ToBoxIcon(icon)); });
-}
-
-void CTabwrightDlg::ShowCompletionMessage(const std::string& text, MessageIcon icon,
-                                          const std::string& details) {
-    m_handOver.Call([&] {
-        MessageDialog::Show(this, QString::fromStdString(text), ToBoxIcon(icon), QMessageBox::Ok,
-                            QString::fromStdString(details));
-    });
-}
-
-void CTabwrightDlg::SetTitle(const std::string& title) {
-    m_handOver.ShowLatest(kCaption, title);
-}
-
-void CTabwrightDlg::SetProgressText(const std::string& text) {
-    m_handOver.ShowLatest(kProgressText, text);
-}
-
-void CTabwrightDlg::StartActivityTimer() {
-    m_handOver.Call([&] { m_activityTimer.start(); });
-}
-
-void CTabwrightDlg::StopActivityTimer() {
-    m_handOver.Call([&] { m_activityTimer.stop(); });
-}
-
-void CTabwrightDlg::StepTableBar() {
-    m_handOver.Call([&] { StepProgress(m_ui->IDC_PROGRESS_2, m_tableBarStep); });
-}
-
-void CTabwrightDlg::UncheckTable(int index) {
-    m_handOver.Call([&] {
-        if (QListWidgetItem* item = m_ui->IDC_TABLE_LIST->item(index)) {
-            item->setCheckState(Qt::Unchecked);
-        }
-    });
-}
-
-void CTabwrightDlg::RestoreConvertButton() {
-    m_handOver.Call([&] {
-        m_pConvertDisabledImage->hide();
-        m_pConvertButton->show();
-    });
-}
-
-void CTabwrightDlg::BeginRunControls(int tablesChecked) {
-    m_handOver.Call([&] {
-        m_ui->IDC_PROGRESS_1->setValue(0);
-        m_ui->IDC_PROGRESS_2->setValue(0);
-        m_ui->IDC_DATABASE_LIST->setEnabled(false);
-        m_ui->IDC_TABLE_LIST->setEnabled(false);
-        m_ui->IDC_SELECT_ALL->setEnabled(false);
-        m_ui->IDC_PROGRESS_2->setRange(0, tablesChecked);
-        m_pConvertDisabledImage->show();
-        m_pConvertButton->setEnabled(false);
-        m_pConvertButton->hide();
-        m_pBackButton->hide();
-        m_stopButton->show();
-        m_tableBarStep = 1;
-        m_ui->IDC_PROGRESS_1->show();
-        m_ui->IDC_PROGRESS_2->show();
-        m_ui->IDC_WAIT_TEXT->show();
-        m_ui->IDC_PROGRESS_TEXT->show();
-    });
-}
-
-void CTabwrightDlg::EndRunControls() {
-    m_handOver.Call([&] {
-        m_ui->IDC_SELECT_ALL->setEnabled(true);
-        m_pConvertDisabledImage->hide();
-        m_pConvertButton->setEnabled(true);
-        m_pConvertButton->show();
-        m_pBackButton->show();
-        m_ui->IDC_PROGRESS_1->hide();
-        m_stopButton->hide();
-        m_ui->IDC_PROGRESS_2->hide();
-        m_ui->IDC_WAIT_TEXT->hide();
-        m_ui->IDC_CONVERTED_LABEL->hide();
-        m_ui->IDC_PROGRESS_TEXT->hide();
-        m_activityTimer.stop();
-        m_ui->IDC_DATABASE_LIST->setEnabled(true);
-        m_ui->IDC_TABLE_LIST->setEnabled(true);
-        if (isMinimized()) {
-            showNormal();
-        }
-        setWindowTitle(ProductLook::ProductName());
-        SetSelectAllMark(false);
-    });
-}

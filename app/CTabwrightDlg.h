@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/WindowHandOver.h"
-#include "convert/ConversionWindow.h"
+#include "app/DialogRunWindow.h"
 #include "convert/RunContext.h"
 
 #include <QDialog>
@@ -21,10 +20,8 @@ class ImageButton;
 class QProgressBar;
 
 // The program's one window: the connection page, the selection page and the progress of a
-// conversion run. The conversion worker reaches it only through ConversionWindow; each of those
-// calls is carried out on the window thread, the caption and the progress text without the
-// worker waiting for them, every other call while it waits.
-class CTabwrightDlg : public QDialog, public ConversionWindow {
+// conversion run. The conversion worker reaches it only through its DialogRunWindow.
+class CTabwrightDlg : public QDialog {
     Q_OBJECT
 
 public:
@@ -66,20 +63,8 @@ public:
     std::size_t CheckedTableCount() const { return m_checkedTableCount; }
     // The connections and runs the window works on.
     RunContext& Context() { return m_context; }
-
-    // ConversionWindow, callable from the conversion worker.
-    void ShowMessage(const std::string& text, MessageIcon icon) override;
-    void ShowCompletionMessage(const std::string& text, MessageIcon icon,
-                               const std::string& details) override;
-    void SetTitle(const std::string& title) override;
-    void SetProgressText(const std::string& text) override;
-    void StartActivityTimer() override;
-    void StopActivityTimer() override;
-    void StepTableBar() override;
-    void UncheckTable(int index) override;
-    void RestoreConvertButton() override;
-    void BeginRunControls(int tablesChecked) override;
-    void EndRunControls() override;
+    // The window as the runs of Convert see it; callable from the conversion worker.
+    ConversionWindow& RunWindow() { return m_runWindow; }
 
     // The page the Yes of the exit question opens: the build's product page, by default the
     // help document's section about the program (a file: URL).
@@ -95,6 +80,9 @@ protected:
 #endif
 
 private:
+    // The run's calls work on the controls of the run.
+    friend class DialogRunWindow;
+
     void OnInitDialog();
     void ApplyAppearance();
     void ApplyAccessibleNames();
@@ -126,11 +114,7 @@ private:
     std::size_t m_checkedTableCount = 0;
 
     QTimer m_activityTimer; // timer 1
-
-    // The kinds of text the worker hands over without waiting.
-    enum HandedOverText : std::size_t { kCaption, kProgressText };
-    WindowHandOver m_handOver;
-    int m_tableBarStep = 1;
+    DialogRunWindow m_runWindow;
     bool m_exiting = false;
     QPointer<QDialog> m_helpViewer;
 };

@@ -163,13 +163,13 @@ void AccessibilityTest::valueLabelsSpeakTheirValue() {
          },
          "6"},
         {"IDC_PROGRESS_TEXT", "Converted Tables",
-         [&] { window.SetProgressText("1 of 3 Table(s) are converted."); },
+         [&] { window.RunWindow().SetProgressText("1 of 3 Table(s) are converted."); },
          "1 of 3 Table(s) are converted."},
         {"IDC_DATABASE_COUNT", "Number of Databases", [&] { window.ShowDatabaseNames({"z"}); },
          "1"},
         {"IDC_TABLE_COUNT", "Number of Tables", [&] { window.ShowTableNames({}); }, "0"},
         {"IDC_PROGRESS_TEXT", "Converted Tables",
-         [&] { window.SetProgressText("2 of 3 Table(s) are converted."); },
+         [&] { window.RunWindow().SetProgressText("2 of 3 Table(s) are converted."); },
          "2 of 3 Table(s) are converted."},
     };
     for (const auto& step : cases) {
@@ -237,7 +237,7 @@ void AccessibilityTest::selectAllActsOnTheTables() {
 
     // The window's own changes of the mark leave the tables as they are: the end of a run...
     use();
-    window.EndRunControls();
+    window.RunWindow().EndRunControls();
     QVERIFY(!selectAll->isChecked());
     QCOMPARE(selectionState(window).marks, QList<Qt::CheckState>(3, Qt::Checked));
     // ...and a selection change once a mark has been cleared.
@@ -300,7 +300,7 @@ void AccessibilityTest::tableItemActionIsAClickOnItsMark() {
     }
 
     // While a run works the list takes no clicks, and the items no action.
-    byAction.BeginRunControls(1);
+    byAction.RunWindow().BeginRunControls(1);
     QAccessibleInterface* item = list->child(0);
     QVERIFY(item->actionInterface()->actionNames().isEmpty());
     const SelectionState before = selectionState(byAction);

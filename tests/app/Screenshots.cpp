@@ -76,17 +76,17 @@ int main(int argc, char* argv[]) {
     window.ShowSelectionPage();
     saved = save(window, folder, "selection-page.png") && saved;
 
-    window.BeginRunControls(2);
-    window.SetProgressText("1 of 2 Table(s) are converted.");
-    window.SetTitle("Converting Table: [ORDERS] 1234 rows converted...");
+    window.RunWindow().BeginRunControls(2);
+    window.RunWindow().SetProgressText("1 of 2 Table(s) are converted.");
+    window.RunWindow().SetTitle("Converting Table: [ORDERS] 1234 rows converted...");
     for (int tick = 0; tick < 6; ++tick) {
         window.OnTimer();
     }
-    window.StepTableBar();
+    window.RunWindow().StepTableBar();
     saved = save(window, folder, "conversion-run.png") && saved;
 
     // The completion message with its details opened.
-    window.EndRunControls();
+    window.RunWindow().EndRunControls();
     const std::unique_ptr<QMessageBox> completion = MessageDialog::Create(
         &window,
         "MySQL to ORACLE conversion completed with errors: 4 of 6 Table(s) are converted, 2 "

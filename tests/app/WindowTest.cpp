@@ -156,8 +156,10 @@ void WindowTest::pageSetsThroughEveryState() {
         {"start", [] {}, true, false, false, true, false, false},
         {"selection page", [&] { window.ShowSelectionPage(); }, false, true, false, false, true,
          true},
-        {"run", [&] { window.BeginRunControls(3); }, false, true, true, false, false, false},
-        {"after the run", [&] { window.EndRunControls(); }, false, true, false, false, true, true},
+        {"run", [&] { window.RunWindow().BeginRunControls(3); }, false, true, true, false, false,
+         false},
+        {"after the run", [&] { window.RunWindow().EndRunControls(); }, false, true, false, false,
+         true, true},
         {"back on the connection page", [&] { window.ShowConnectionPage(); }, true, false, false,
          true, false, false},
     };
@@ -205,7 +207,7 @@ void WindowTest::colours() {
     CTabwrightDlg window(windowContext);
     QVERIFY(showAndActivate(window));
     window.ShowSelectionPage();
-    window.BeginRunControls(2);
+    window.RunWindow().BeginRunControls(2);
     control<QLabel>(window, "IDC_PROGRESS_TEXT")->setText("0 of 2 Table(s) are converted.");
     for (const QString& name : colouredControls()) {
         const QPalette palette = control(window, name.toLatin1().constData())->palette();
@@ -811,12 +813,12 @@ void WindowTest::activityBarWrapsPastTheTop() {
     QCOMPARE(seen, (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 0, 10}));
 
     auto* tableBar = control<QProgressBar>(window, "IDC_PROGRESS_2");
-    window.BeginRunControls(3);
+    window.RunWindow().BeginRunControls(3);
     QCOMPARE(tableBar->maximum(), 3);
-    window.StepTableBar();
-    window.StepTableBar();
+    window.RunWindow().StepTableBar();
+    window.RunWindow().StepTableBar();
     QCOMPARE(tableBar->value(), 2);
-    window.BeginRunControls(2);
+    window.RunWindow().BeginRunControls(2);
     QCOMPARE(tableBar->value(), 0);
     QCOMPARE(bar->value(), 0);
 }
@@ -825,6 +827,7 @@ void WindowTest::windowCallsFromAnotherThreadKeepTheWindowAlive() {
     MessageAnswerer answerer;
     RunContext windowContext;
     CTabwrightDlg window(windowContext);
+    ConversionWindow& run = window.RunWindow();
     QVERIFY(showAndActivate(window));
     window.ShowSelectionPage();
     auto* tables = control<CheckListWidget>(window, "IDC_TABLE_LIST");
@@ -861,17 +864,17 @@ void WindowTest::windowCallsFromAnotherThreadKeepTheWindowAlive() {
     window.showMinimized();
     std::atomic<bool> done{false};
     std::thread worker([&] {
-        window.BeginRunControls(1);
-        window.StartActivityTimer();
-        window.SetTitle("Converting Table: [B] 7 rows converted...");
-        window.SetProgressText("1 of 1 Table(s) are converted.");
-        window.ShowMessage("Data Length is too long.", MessageIcon::None);
-        window.StepTableBar();
-        window.EndRunControls();
-        window.UncheckTable(1);
-        window.UncheckTable(7); // beyond the list: nothing to clear
-        window.ShowMessage("MySQL to ORACLE conversion completed successfully.",
-                           MessageIcon::Information);
+        run.BeginRunControls(1);
+        run.StartActivityTimer();
+        run.SetTitle("Converting Table: [B] 7 rows converted...");
+        run.SetProgressText("1 of 1 Table(s) are converted.");
+        run.ShowMessage("Data Length is too long.", MessageIcon::None);
+        run.StepTableBar();
+        run.EndRunControls();
+        run.UncheckTable(1);
+        run.UncheckTable(7); // beyond the list: nothing to clear
+        run.ShowMessage("MySQL to ORACLE conversion completed successfully.",
+                        MessageIcon::Information);
         done = true;
     });
     QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
@@ -899,6 +902,7 @@ void WindowTest::captionsDoNotHoldUpTheWorkerNorOvertakeItsCalls() {
     MessageAnswerer answerer;
     RunContext windowContext;
     CTabwrightDlg window(windowContext);
+    ConversionWindow& run = window.RunWindow();
     QVERIFY(showAndActivate(window));
     auto* progress = control<QLabel>(window, "IDC_PROGRESS_TEXT");
     QSignalSpy titles(&window, &QWidget::windowTitleChanged);
@@ -911,8 +915,8 @@ void WindowTest::captionsDoNotHoldUpTheWorkerNorOvertakeItsCalls() {
     std::atomic<bool> handedOver{false};
     std::thread captions([&] {
         for (int rows = 1; rows <= 1000; ++rows) {
-            window.SetTitle(caption(rows));
-            window.SetProgressText(std::to_string(rows) + " of 1000 Table(s) are converted.");
+            run.SetTitle(caption(rows));
+            run.SetProgressText(std::to_string(rows) + " of 1000 Table(s) are converted.");
         }
         handedOver = true;
     });
@@ -942,14 +946,14 @@ void WindowTest::captionsDoNotHoldUpTheWorkerNorOvertakeItsCalls() {
     titles.clear();
     std::atomic<bool> done{false};
     std::thread worker([&] {
-        window.SetTitle(caption(1));
-        window.SetProgressText("1 of 2 Table(s) are converted.");
-        window.ShowMessage("Data Length is too long.", MessageIcon::None);
-        window.SetTitle(caption(2));
-        window.UncheckTable(0);
-        window.SetTitle(caption(3));
-        window.SetProgressText("2 of 2 Table(s) are converted.");
-        window.EndRunControls();
+        run.SetTitle(caption(1));
+        run.SetProgressText("1 of 2 Table(s) are converted.");
+        run.ShowMessage("Data Length is too long.", MessageIcon::None);
+        run.SetTitle(caption(2));
+        run.UncheckTable(0);
+        run.SetTitle(caption(3));
+        run.SetProgressText("2 of 2 Table(s) are converted.");
+        run.EndRunControls();
         done = true;
     });
     QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
