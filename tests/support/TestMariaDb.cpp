@@ -2,7 +2,9 @@
 
 #include <mysql.h>
 
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -54,6 +56,22 @@ std::string TestMariaDb::host() {
         throw std::runtime_error("cannot read " + path + "; did the MariaDB fixture start?");
     }
     return address;
+}
+
+unsigned short TestMariaDb::port() {
+    const char* value = std::getenv("TABWRIGHT_TEST_MARIADB_PORT");
+    if (!value || !*value) {
+        throw std::runtime_error(
+            "TABWRIGHT_TEST_MARIADB_PORT is not set; the test needs the MariaDB fixture");
+    }
+    unsigned short port = 0;
+    const char* end = value + std::strlen(value);
+    const auto [stop, error] = std::from_chars(value, end, port);
+    if (error != std::errc() || stop != end || port == 0) {
+        throw std::runtime_error(std::string("TABWRIGHT_TEST_MARIADB_PORT is not a port: ") +
+                                 value);
+    }
+    return port;
 }
 
 std::string TestMariaDb::socketPath() {
