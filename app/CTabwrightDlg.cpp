@@ -17,15 +17,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QSignalBlocker>
-#include <QTextBrowser>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,7 +60,8 @@ CTabwrightDlg::CTabwrightDlg(RunContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_ui(std::make_unique<Ui::CTabwrightDlg>()), m_context(context), m_runWindow(*this) {
+      m_ui(std::make_unique<Ui::CTabwrightDlg>()), m_context(context), m_runWindow(*this),
+      m_helpViewer(*this) {
     for (const int size : {16, 24, 32, 48, 256}) {
         m_hIcon.addFile(QStringLiteral(":/res/icon_%1.png").arg(size), QSize(size, size));
     }
@@ -621,37 +618,8 @@ bool CTabwrightDlg::OnHelpInfo() {
 }
 
 void CTabwrightDlg::OpenHelpFile() {
-    OpenWithDesktop(HelpFilePath(), true, this, [this] { ShowHelpViewer(); });
-}
-
-void CTabwrightDlg::ShowHelpViewer() {
-    // Qt's browser reads HTML only, not the compiled help of Windows; an absent document is
-    // not reported, as the desktop would not have reported it either.
-    const QString path = HelpFilePath();
-    if (!path.endsWith(QStringLiteral(".html")) || !QFileInfo(path).isReadable()) {
-        return;
-    }
-    if (m_helpViewer == nullptr) {
-        m_helpViewer = new QDialog(this);
-        m_helpViewer->setObjectName(QStringLiteral("HelpViewer"));
-        m_helpViewer->setWindowIcon(m_hIcon);
-        auto* browser = new QTextBrowser(m_helpViewer);
-        browser->setObjectName(QStringLiteral("HelpBrowser"));
-        browser->setOpenExternalLinks(true);
-        browser->setSource(QUrl::fromLocalFile(path));
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, m_helpViewer);
-        connect(buttons, &QDialogButtonBox::rejected, m_helpViewer, &QDialog::reject);
-        auto* layout = new QVBoxLayout(m_helpViewer);
-        layout->addWidget(browser);
-        layout->addWidget(buttons);
-        m_helpViewer->setWindowTitle(browser->documentTitle().isEmpty() ? ProductLook::ProductName()
-                                                                        : browser->documentTitle());
-        m_helpViewer->resize(640, 560);
-    }
-    // Beside the window, not in its way: the wizard goes on while the help is open.
-    m_helpViewer->show();
-    m_helpViewer->raise();
-    m_helpViewer->activateWindow();
+    OpenWithDesktop(HelpFilePath(), true, this,
+                    [this] { m_helpViewer.Show(HelpFilePath(), m_hIcon); });
 }
 
 void CTabwrightDlg::OnLogoButton() {

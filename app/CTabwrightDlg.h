@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/DialogRunWindow.h"
+#include "app/HelpViewer.h"
 #include "convert/RunContext.h"
 
 #include <QDialog>
 #include <QIcon>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -45,9 +45,6 @@ public:
 
     void ConfirmExit();
     void OpenHelpFile();
-    // The help document in a small window of the program's own, for a desktop that reports it
-    // cannot open the document.
-    void ShowHelpViewer();
     void ShowConnectionPage();
     void ShowSelectionPage();
     void FillDatabaseList();
@@ -116,5 +113,5 @@ private:
     QTimer m_activityTimer; // timer 1
     DialogRunWindow m_runWindow;
     bool m_exiting = false;
-    QPointer<QDialog> m_helpViewer;
+    HelpViewer m_helpViewer;
 };
