@@ -5,6 +5,7 @@
 #include "convert/OracleNames.h"
 #include "convert/RowCopy.h"
 #include "convert/RunMessages.h"
+#include "convert/TableRead.h"
 #include "convert/TargetTableCreation.h"
 #include "convert/Utf8.h"
 #include "target/TargetConnection.h"
@@ -20,7 +21,8 @@ constexpr std::size_t kLongestDatabaseName = 64;
 // One checked table, stage after stage; what each stage finds decides whether the next runs.
 void ConvertTable(SourceConnection& source, TargetConnection& target, ConversionWindow& window,
                   const std::string& sourceName, std::map<std::string, std::string>& claimedBy,
-                  const RunSignals& runSignals, ConversionRun& run, TableOutcome& outcome) {
+                  const ReadLimits& limits, const RunSignals& runSignals, ConversionRun& run,
+                  TableOutcome& outcome) {
     const std::optional<ColumnList> columnList = BuildColumnList(source, window, sourceName);
     if (!columnList) {
         outcome.result = TableOutcome::Result::Refused;
@@ -29,6 +31,20 @@ void ConvertTable(SourceConnection& source, TargetConnection& target, Conversion
     }
     if (!ClaimTargetName(window, sourceName, claimedBy, outcome))
         return;
+    const ReadPlan plan = PlanTableRead(source, sourceName);
+    if (plan.key.empty() && plan.estimatedRows) {
+        // A read as a whole that the machine cannot hold would end the program part-way.
+        const std::uint64_t needed = MemoryForWholeRead(plan);
+        const std::uint64_t available =
+            limits.memoryAvailable != 0 ? limits.memoryAvailable : AvailableMemory();
+        if (available != 0 && needed > available &&
+            !window.AskYesNo(
+                WholeReadQuestion(sourceName, *plan.estimatedRows, needed, available), false)) {
+            outcome.result = TableOutcome::Result::Refused;
+            outcome.reason = WholeReadRefusedReason(needed, available);
+            return;
+        }
+    }
     const std::string keyClause = BuildKeyClause(source, sourceName, columnList->names);
     const std::optional<TargetTable> table =
         CreateTargetTable(target, window, sourceName, columnList->text, keyClause, outcome);
@@ -36,8 +52,8 @@ void ConvertTable(SourceConnection& source, TargetConnection& target, Conversion
         return;
     outcome.renamedColumns = columnList->names.Renamed();
     try {
-        if (!CopyTableRows(source, target, window, sourceName, *table, runSignals.interrupt,
-                           outcome))
+        if (!CopyTableRows(source, target, window, sourceName, *table, plan, limits,
+                           runSignals.interrupt, outcome))
             return;
     } catch (const TargetError& error) {
         ReportTableFailure(window, error, outcome);
@@ -93,7 +109,8 @@ ConversionRun RunConversion(SourceConnection& source, TargetConnection& target,
         outcome.oracleName = OracleTableName(run.currentTable);
 
         const int convertedBefore = run.tablesConverted;
-        ConvertTable(source, target, window, run.currentTable, claimedBy, runSignals, run, outcome);
+        ConvertTable(source, target, window, run.currentTable, claimedBy, request.readLimits,
+                     runSignals, run, outcome);
         if (run.tablesConverted == convertedBefore)
             ++run.tablesFailed;
     }

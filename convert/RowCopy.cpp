@@ -3,6 +3,7 @@
 #include "convert/ColumnTypeMapping.h"
 #include "convert/OracleNames.h"
 #include "convert/RunMessages.h"
+#include "convert/TableRead.h"
 #include "convert/ValueRendering.h"
 #include "source/SourceConnection.h"
 #include "target/TargetConnection.h"
@@ -145,8 +146,9 @@ void SendRow(TargetConnection& target, std::string& statement, const std::string
 } // namespace
 
 bool CopyTableRows(SourceConnection& source, TargetConnection& target, ConversionWindow& window,
-                   const std::string& sourceName, const TargetTable& table,
-                   const std::atomic<bool>& interrupted, TableOutcome& outcome) {
+                   const std::string& sourceName, const TargetTable& table, const ReadPlan& plan,
+                   const ReadLimits& limits, const std::atomic<bool>& interrupted,
+                   TableOutcome& outcome) {
     outcome.rowsCopied = 0;
     outcome.rowsNotCopied = 0;
     outcome.result = TableOutcome::Result::Converted;
@@ -162,24 +164,20 @@ bool CopyTableRows(SourceConnection& source, TargetConnection& target, Conversio
         outcome.rowsNotCopied += rowsNotReached;
     };
 
-    if (source.Query("SELECT * FROM " + QuoteSourceName(sourceName)) != 0) {
-        cutShort(0, "MySQL did not return its rows");
-        return false;
-    }
-    std::optional<SourceResult> result = source.StoreResult();
-    if (!result) {
-        cutShort(0, "MySQL did not return all its rows");
+    TableReader reader(source, sourceName, plan, limits);
+    const auto readFailed = [&](TableReader::Status status) {
+        if (status == TableReader::Status::QueryRefused) {
+            cutShort(0, "MySQL did not return its rows");
+            return;
+        }
+        cutShort(reader.RowsInHand(), "MySQL did not return all its rows");
         window.StopActivityTimer();
         window.ShowMessage(SourceReadFailedText(sourceName), MessageIcon::None);
-        return false;
-    }
-    std::int64_t rowsLeft = result->rowCount();
-    outcome.rowsRead = rowsLeft;
-    const unsigned fieldCount = result->fieldCount();
+    };
 
     const std::string insertPrefix = "INSERT INTO \"SYSTEM\"." + designation + " VALUES(";
     const std::string retryPrefix = "INSERT INTO \"SYSTEM\"." + quotedName + " VALUES(";
-    std::vector<ColumnType> types(fieldCount);
+    std::vector<ColumnType> types;
     std::string values;
     std::string statement;
     std::string caption;
@@ -187,13 +185,27 @@ bool CopyTableRows(SourceConnection& source, TargetConnection& target, Conversio
     RowFailures failures;
 
     try {
-        while (SourceRow row = source.FetchRow(*result)) {
+        while (true) {
             if (interrupted) {
                 // Every committed row stays; the rest of the table is counted as not copied.
-                cutShort(rowsLeft, "the run was interrupted");
+                cutShort(reader.RowsInHand(), "the run was interrupted");
                 failures.ShowSummaries(window, sourceName);
                 return false;
             }
+            SourceRow row;
+            const TableReader::Status status = reader.Next(row);
+            outcome.rowsRead = reader.RowsRead();
+            if (status == TableReader::Status::End)
+                break;
+            if (status != TableReader::Status::Row) {
+                readFailed(status);
+                failures.ShowSummaries(window, sourceName);
+                return false;
+            }
+            const unsigned fieldCount = reader.FieldCount();
+            types.resize(fieldCount);
+            // The row in hand and those stored behind it.
+            const std::int64_t rowsLeft = reader.RowsInHand() + 1;
             const RowRendering rendering =
                 RenderRow(source, sourceName, row, fieldCount, types, values);
             if (rendering == RowRendering::SourceLost) {
@@ -206,7 +218,6 @@ bool CopyTableRows(SourceConnection& source, TargetConnection& target, Conversio
                 ++rowsLeftOut;
                 ++outcome.rowsNotCopied;
                 SetRowCaption(window, caption, displayName, outcome.rowsCopied);
-                --rowsLeft;
                 continue;
             }
             try {
@@ -242,16 +253,14 @@ bool CopyTableRows(SourceConnection& source, TargetConnection& target, Conversio
                 }
             }
             SetRowCaption(window, caption, displayName, outcome.rowsCopied);
-            --rowsLeft;
         }
     } catch (const TargetError& error) {
         // The row in hand and every row after it stay behind.
-        cutShort(rowsLeft, ErrorFirstLine(error));
+        cutShort(reader.RowsInHand() + 1, ErrorFirstLine(error));
         failures.ShowSummaries(window, sourceName);
         throw;
     }
-    if (rowsLeft == 0)
-        SetRowCaption(window, caption, displayName, outcome.rowsCopied);
+    SetRowCaption(window, caption, displayName, outcome.rowsCopied);
     failures.ShowSummaries(window, sourceName);
     if (rowsLeftOut > 0)
         window.ShowMessage(RowsLeftOutText(sourceName, rowsLeftOut), MessageIcon::None);

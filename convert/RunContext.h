@@ -2,6 +2,7 @@
 
 #include "convert/ConversionRun.h"
 #include "convert/ConversionWindow.h"
+#include "convert/TableRead.h"
 
 #include <atomic>
 #include <cstddef>
@@ -28,6 +29,8 @@ struct RunRequest {
     // How many items, from the first, get their check marks cleared at the end: the length
     // the selection page gave its list of checked tables when a check last changed.
     std::size_t checkMarksToClear = 0;
+    // How much of a table one read may hold.
+    ReadLimits readLimits;
 };
 
 // The two connections and the conversion worker, owned by the application and passed to

@@ -29,6 +29,31 @@ std::string MoreRowsRefusedText(const std::string& table, std::int64_t more,
            (more == 1 ? " more row was" : " more rows were") + " not copied (" + firstLine + ")";
 }
 
+namespace {
+
+std::string Megabytes(std::uint64_t bytes) {
+    return WithThousandsSeparators(static_cast<std::int64_t>((bytes + (1u << 20) - 1) >> 20)) +
+           " MB";
+}
+
+} // namespace
+
+std::string WholeReadQuestion(const std::string& table, std::uint64_t estimatedRows,
+                              std::uint64_t bytesNeeded, std::uint64_t bytesAvailable) {
+    return table +
+           " table has no primary key or unique key to read it by in parts, so it is "
+           "read whole: about " +
+           WithThousandsSeparators(static_cast<std::int64_t>(estimatedRows)) +
+           " rows, which need about " + Megabytes(bytesNeeded) + " of memory, more than the " +
+           Megabytes(bytesAvailable) +
+           " this computer has available. Read it whole anyway? No leaves the table out.";
+}
+
+std::string WholeReadRefusedReason(std::uint64_t bytesNeeded, std::uint64_t bytesAvailable) {
+    return "left out: reading it whole would need about " + Megabytes(bytesNeeded) +
+           " of memory, more than the " + Megabytes(bytesAvailable) + " available";
+}
+
 std::string RowsLeftOutText(const std::string& table, std::int64_t rows) {
     return table + ": " + std::to_string(rows) +
            " row(s) were not copied because a binary value holds a zero byte or bytes that are "

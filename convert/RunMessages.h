@@ -18,6 +18,12 @@ inline constexpr const char* kDataTooLongText = "Data Length is too long.";
 // After the table: how many more rows Oracle refused with the error of firstLine.
 std::string MoreRowsRefusedText(const std::string& table, std::int64_t more,
                                 const std::string& firstLine);
+// The question before a table without a usable key is read whole into more memory than the
+// machine has available.
+std::string WholeReadQuestion(const std::string& table, std::uint64_t estimatedRows,
+                              std::uint64_t bytesNeeded, std::uint64_t bytesAvailable);
+// Why such a table was left out, for the completion details.
+std::string WholeReadRefusedReason(std::uint64_t bytesNeeded, std::uint64_t bytesAvailable);
 // After the table: how many rows held values that no literal can carry.
 std::string RowsLeftOutText(const std::string& table, std::int64_t rows);
 

@@ -65,6 +65,22 @@ void ConsoleWindow::ShowMessage(const std::string& text, MessageIcon icon) {
     record(std::string("ShowMessage [") + IconName(icon) + "] " + oneLine(text) + " -> OK");
 }
 
+bool ConsoleWindow::AskYesNo(const std::string& text, bool defaultAnswer) {
+    bool answer = defaultAnswer;
+    {
+        std::lock_guard lock(m_mutex);
+        answer = m_answer.value_or(defaultAnswer);
+        m_messages.push_back({text, MessageIcon::Question});
+    }
+    record("AskYesNo " + oneLine(text) + (answer ? " -> Yes" : " -> No"));
+    return answer;
+}
+
+void ConsoleWindow::setAnswer(std::optional<bool> answer) {
+    std::lock_guard lock(m_mutex);
+    m_answer = answer;
+}
+
 void ConsoleWindow::ShowCompletionMessage(const std::string& text, MessageIcon icon,
                                           const std::string& details) {
     {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
     void ShowMessage(const std::string& text, MessageIcon icon) override;
     void ShowCompletionMessage(const std::string& text, MessageIcon icon,
                                const std::string& details) override;
+    bool AskYesNo(const std::string& text, bool defaultAnswer) override;
     void SetTitle(const std::string& title) override;
     void SetProgressText(const std::string& text) override;
     void StartActivityTimer() override;
@@ -36,6 +38,8 @@ public:
     // Called after each window call with the line written for it, on the engine's thread.
     std::function<void(const std::string& line)> onCall;
 
+    // How questions are answered: the default button's answer when absent.
+    void setAnswer(std::optional<bool> answer);
     void setChecked(int index, bool checked);
     void setMinimized(bool minimized);
     void setDatabaseSelected(bool selected);
@@ -72,6 +76,7 @@ private:
     std::vector<bool> m_checked;
     std::string m_database;
     bool m_databaseSelected = true;
+    std::optional<bool> m_answer;
     bool m_keepLines = true;
     std::vector<std::string> m_lines;
     std::vector<Message> m_messages;

@@ -57,7 +57,10 @@ void EngineFixture::SetUp() {
     setenv("ORACLE_SIM_STATE", m_statePath.c_str(), 1);
     setenv("ORACLE_HOME", TABWRIGHT_SIM_ORACLE_HOME, 0);
 
-    m_context = std::make_unique<RunContext>();
+    auto source = std::make_unique<RecordingSource>();
+    m_sourceQueries = &source->queries;
+    m_context =
+        std::make_unique<RunContext>(std::move(source), std::make_unique<TargetConnection>());
     connectSource(TestMariaDb::kLogin, TestMariaDb::kPassword);
 }
 
@@ -95,8 +98,10 @@ std::unique_ptr<ConsoleWindow> EngineFixture::convert(const std::vector<std::str
             onCall(*raw, line);
         };
     }
-    EXPECT_TRUE(m_context->StartRun(
-        *window, window->request(options.checkedTablesLength.value_or(tables.size()))));
+    window->setAnswer(options.answer);
+    RunRequest request = window->request(options.checkedTablesLength.value_or(tables.size()));
+    request.readLimits = options.readLimits;
+    EXPECT_TRUE(m_context->StartRun(*window, std::move(request)));
     m_context->WaitForRun();
     return window;
 }
@@ -116,6 +121,10 @@ std::vector<std::string> EngineFixture::messageTexts(const ConsoleWindow& window
     for (const ConsoleWindow::Message& message : window.messages())
         texts.push_back(message.text);
     return texts;
+}
+
+std::vector<std::string> EngineFixture::sourceQueries() const {
+    return *m_sourceQueries;
 }
 
 std::vector<ReceivedStatement> EngineFixture::statements() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/RunContext.h"
+#include "source/SourceConnection.h"
 #include "tests/engine/ConsoleWindow.h"
 #include "tools/oracle-sim/OracleSimState.h"
 
@@ -22,6 +23,17 @@ struct ReceivedStatement {
 
 using OracleRow = std::vector<std::optional<std::string>>;
 
+// The source connection of the tests' runs: every statement it sends is kept. Only the run's
+// worker sends, and the test reads after the run.
+class RecordingSource : public SourceConnection {
+public:
+    int Query(const std::string& statement) override {
+        queries.push_back(statement);
+        return SourceConnection::Query(statement);
+    }
+    std::vector<std::string> queries;
+};
+
 // A conversion from a database of the test MariaDB into a fresh simulator state of its own.
 // Each test gets a database named after it and an Oracle account SYSTEM.
 class EngineFixture : public testing::Test {
@@ -39,10 +51,16 @@ protected:
         std::vector<bool> checked;                      // all checked when empty
         std::optional<std::size_t> checkedTablesLength; // the item count when absent
         std::function<void(ConsoleWindow&, const std::string& line)> onCall;
+        ReadLimits readLimits;
+        // How the run's questions are answered; the default button's answer when absent.
+        std::optional<bool> answer;
     };
     // Runs the conversion on its worker, as Convert does, and waits for it.
     std::unique_ptr<ConsoleWindow> convert(const std::vector<std::string>& tables,
                                            RunOptions options = {});
+
+    // Every statement the run's source connection sent to MySQL, in order.
+    std::vector<std::string> sourceQueries() const;
 
     // What the simulator holds.
     std::vector<ReceivedStatement> statements() const;
@@ -59,6 +77,7 @@ protected:
 
     // The connections and the worker of the test's runs, made afresh for every test.
     std::unique_ptr<RunContext> m_context;
+    const std::vector<std::string>* m_sourceQueries = nullptr;
     std::string m_database;
     std::string m_statePath;
     std::unique_ptr<OracleSimState> m_sim;
