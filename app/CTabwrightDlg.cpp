@@ -3,15 +3,14 @@
 #include "TabwrightBuildOptions.h"
 #include "app/CAboutDlg.h"
 #include "app/CheckListWidget.h"
+#include "app/ConnectionStep.h"
 #include "app/DesktopOpener.h"
 #include "app/ExtentListWidget.h"
 #include "app/ImageButton.h"
 #include "app/MessageDialog.h"
 #include "app/ProductLook.h"
-#include "convert/ConversionEngine.h"
 #include "convert/ConversionRun.h"
 #include "source/SourceConnection.h"
-#include "target/TargetConnection.h"
 #include "ui_CTabwrightDlg.h"
 
 #include <QApplication>
@@ -335,92 +334,16 @@ void CTabwrightDlg::ShowConnectionPage() {
 }
 
 void CTabwrightDlg::OnNext() {
-    // Qt needs no per-thread set-up of a component model before the Oracle layer is used.
-    m_strOracleService = m_ui->IDC_ORACLE_SERVICE->text();
-    m_strOracleUser = m_ui->IDC_ORACLE_USER->text();
-    m_strOraclePassword = m_ui->IDC_ORACLE_PASSWORD->text();
-    m_strMySqlServer = m_ui->IDC_MYSQL_SERVER->text();
-    m_strMySqlLogin = m_ui->IDC_MYSQL_LOGIN->text();
-    m_strMySqlPassword = m_ui->IDC_MYSQL_PASSWORD->text();
-
-    struct RequiredField {
-        const QString& text;
-        QLineEdit* field;
-        const char* message;
-    };
-    const auto firstEmpty = [this](std::initializer_list<RequiredField> fields) {
-        for (const RequiredField& required : fields) {
-            if (required.text.isEmpty()) {
-                MessageDialog::Show(this, QString::fromLatin1(required.message),
-                                    QMessageBox::Information);
-                required.field->setFocus();
-                return true;
-            }
-        }
-        return false;
-    };
-
-    if (firstEmpty({
-            {m_strMySqlServer, m_ui->IDC_MYSQL_SERVER, "Please enter MySQL Server Name."},
-            {m_strMySqlLogin, m_ui->IDC_MYSQL_LOGIN, "Please enter MySQL Login Name."},
-            {m_strMySqlPassword, m_ui->IDC_MYSQL_PASSWORD, "Please enter MySQL Password."},
-        })) {
-        return;
-    }
-
-    if (!m_context.Source().Connect(m_strMySqlServer.toStdString(), m_strMySqlLogin.toStdString(),
-                                    m_strMySqlPassword.toStdString())) {
-        MessageDialog::Show(this,
-                            QStringLiteral("There is an error to connect with MySQL. Please check "
-                                           "your input parameters or server configuration."),
-                            QMessageBox::NoIcon);
-        m_ui->IDC_MYSQL_LOGIN->clear();
-        m_ui->IDC_MYSQL_PASSWORD->clear();
-        m_ui->IDC_MYSQL_LOGIN->setFocus();
-        return;
-    }
-
-    if (firstEmpty({
-            {m_strOracleService, m_ui->IDC_ORACLE_SERVICE, "Please enter ORACLE Service Name."},
-            {m_strOracleUser, m_ui->IDC_ORACLE_USER, "Please enter ORACLE User Name."},
-            {m_strOraclePassword, m_ui->IDC_ORACLE_PASSWORD, "Please enter ORACLE Password."},
-        })) {
-        return;
-    }
-
-    try {
-        m_context.Target().Open(m_strOracleService.toStdString(), m_strOracleUser.toStdString(),
-                                m_strOraclePassword.toStdString());
-    } catch (const TargetError& error) {
-        switch (ClassifyConnectError(TargetConnection::ErrorText(error), error.oracleErrorNumber)) {
-        case ConnectErrorClass::BadServiceName:
-            MessageDialog::Show(this, QStringLiteral("Invalid ORACLE Service Name."),
-                                QMessageBox::NoIcon);
-            m_ui->IDC_ORACLE_SERVICE->clear();
-            m_ui->IDC_ORACLE_SERVICE->setFocus();
-            break;
-        case ConnectErrorClass::BadCredentials:
-            MessageDialog::Show(this,
-                                QStringLiteral("There is an error to connect with ORACLE. Please "
-                                               "check your input parameters User Name/Password."),
-                                QMessageBox::NoIcon);
-            m_ui->IDC_ORACLE_USER->clear();
-            m_ui->IDC_ORACLE_PASSWORD->clear();
-            m_ui->IDC_ORACLE_USER->setFocus();
-            break;
-        case ConnectErrorClass::Unavailable: {
-            QString message = QStringLiteral("Either ORACLE Database could not be initialized "
-                                             "or System Shutdown is in Progress.");
-            // Without a usable client library there is nothing the database could say; the
-            // operator learns instead which names and folders were looked in and what to
-            // install.
-            if (error.code == kNoClientCode && error.description) {
-                message += QStringLiteral("\n\n") + QString::fromStdString(*error.description);
-            }
-            MessageDialog::Show(this, message, QMessageBox::NoIcon);
-            break;
-        }
-        }
+    ConnectionStep step(*this, m_context,
+                        {
+                            {m_ui->IDC_MYSQL_SERVER, m_strMySqlServer},
+                            {m_ui->IDC_MYSQL_LOGIN, m_strMySqlLogin},
+                            {m_ui->IDC_MYSQL_PASSWORD, m_strMySqlPassword},
+                            {m_ui->IDC_ORACLE_SERVICE, m_strOracleService},
+                            {m_ui->IDC_ORACLE_USER, m_strOracleUser},
+                            {m_ui->IDC_ORACLE_PASSWORD, m_strOraclePassword},
+                        });
+    if (!step.Connect()) {
         return;
     }
 
