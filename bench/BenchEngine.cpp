@@ -1,5 +1,6 @@
 // Converts one MySQL table into Oracle through the engine, as a Convert would, and reports
-// how fast, how much memory, and where a row's time went.
+// how fast, how much memory, and where a row's time went. The run gets timing connections
+// and a timing window in place of the plain ones; the product's code is as it ships.
 //
 //   tabwright-bench-engine MYSQL-SERVER LOGIN ORACLE-SERVICE ORACLE-USER DATABASE TABLE
 //
@@ -7,9 +8,10 @@
 
 #include "bench/BenchProbes.h"
 #include "bench/BenchReport.h"
+#include "bench/TimingConnections.h"
 #include "bench/TimingWindow.h"
-#include "convert/ConversionEngine.h"
 #include "convert/ConversionRun.h"
+#include "convert/RunContext.h"
 #include "source/SourceConnection.h"
 #include "target/TargetConnection.h"
 
@@ -17,18 +19,8 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <string>
-
-namespace {
-
-std::int64_t rowsInCaption(const std::string& caption) {
-    const std::size_t close = caption.find("] ");
-    if (close == std::string::npos)
-        return 0;
-    return std::stoll(caption.substr(close + 2));
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 7) {
@@ -46,38 +38,46 @@ int main(int argc, char** argv) {
     }
 
     const std::int64_t residentAtStart = ResidentKiB();
-    if (!TheSourceConnection().Connect(argv[1], argv[2], sourcePassword)) {
+    BenchProbes probes;
+    RunContext context(std::make_unique<TimingSourceConnection>(probes),
+                       std::make_unique<TimingTargetConnection>(probes));
+    SourceConnection& source = context.Source();
+    if (!source.Connect(argv[1], argv[2], sourcePassword)) {
         std::cerr << "There is an error to connect with MySQL.\n";
         return 1;
     }
     try {
-        TheTargetConnection().Open(argv[3], argv[4], targetPassword);
+        context.Target().Open(argv[3], argv[4], targetPassword);
     } catch (const TargetError& error) {
         std::cerr << TargetConnection::ErrorText(error);
         return 1;
     }
-    TheSourceConnection().UseDatabase(database);
-    TableNames().assign(kTableNameSlots, std::string());
-    TableNames()[0] = table;
-    CheckedTables().assign(1, std::string());
+    source.UseDatabase(database);
+    // As the selection page hands it over with the one table checked.
+    RunRequest request;
+    request.database = database;
+    request.tables.push_back({table, true});
+    request.checkMarksToClear = 1;
 
-    QuietWindow quiet(database);
-    TimingWindow window(quiet);
+    QuietWindow quiet;
+    TimingWindow window(quiet, probes);
     const std::int64_t residentBeforeRun = ResidentKiB();
-    ResetProbes();
+    probes = BenchProbes{};
     rusage usageBefore{};
     getrusage(RUSAGE_SELF, &usageBefore);
     const auto start = std::chrono::steady_clock::now();
-    if (!StartConversionWorker(window))
+    if (!context.StartRun(window, std::move(request)))
         return 1;
-    TheConversionRun().workerThread.join();
+    context.WaitForRun();
     const auto wall = std::chrono::steady_clock::now() - start;
     const std::int64_t peak = PeakResidentKiB();
     rusage usageAfter{};
     getrusage(RUSAGE_SELF, &usageAfter);
 
-    const std::int64_t rows = rowsInCaption(window.lastTitle);
-    WriteRowSplit(std::cout, Probes(), rows,
+    std::int64_t rows = 0;
+    for (const TableOutcome& outcome : context.LastRun().tableOutcomes)
+        rows += outcome.rowsCopied;
+    WriteRowSplit(std::cout, probes, rows,
                   std::chrono::duration_cast<std::chrono::nanoseconds>(wall));
     const auto cpu = [](const rusage& usage) {
         return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     if (rows > 0)
         std::cout << "cpu_us_per_row "
                   << (cpu(usageAfter) - cpu(usageBefore)) / static_cast<double>(rows) << "\n";
-    const OwnWorkCost own = MeasureOwnWork(table);
+    const OwnWorkCost own = MeasureOwnWork(source, table);
     if (own.rows > 0) {
         const double ownMicroseconds =
             static_cast<double>(own.time.count()) / 1000.0 / static_cast<double>(own.rows);
@@ -99,8 +99,9 @@ int main(int argc, char** argv) {
         std::cout << "statement_bytes_per_row " << own.statementBytes / own.rows << "\n";
     }
     std::cout << "field_listing_alone_us "
-              << static_cast<double>(MeasureFieldListing(table, 1000).count()) / 1000.0 << "\n";
-    const StoredResultSize stored = MeasureStoredResult(table);
+              << static_cast<double>(MeasureFieldListing(source, table, 1000).count()) / 1000.0
+              << "\n";
+    const StoredResultSize stored = MeasureStoredResult(source, table);
     std::cout << "resident_at_start_kib " << residentAtStart << "\n";
     std::cout << "resident_before_run_kib " << residentBeforeRun << "\n";
     std::cout << "peak_resident_kib " << peak << "\n";

@@ -1,11 +1,8 @@
-// Link-time wrappers (ld --wrap) around the calls the row copy makes: each forwards to the
-// real function and adds the time it took to a phase. Only the benchmark programs are linked
-// with them; the product's objects stay untouched.
-
 #include "BenchProbes.h"
 
+#include "convert/ColumnTypeMapping.h"
+#include "convert/ValueRendering.h"
 #include "source/SourceConnection.h"
-#include "target/TargetConnection.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,131 +10,42 @@
 #include <string_view>
 #include <vector>
 
-BenchProbes& Probes() {
-    static BenchProbes probes;
-    return probes;
-}
+// Both measurements call SourceConnection's own reading operations by their qualified names,
+// so that a timing connection's clock readings stay out of what they measure.
 
-void ResetProbes() {
-    Probes() = BenchProbes{};
-}
-
-// Under the Itanium C++ ABI a member function is called like a free function whose first
-// argument (after a returned object's address) is the object.
-std::optional<SourceResult> realListFields(SourceConnection*, const std::string&) __asm__(
-    "__real__ZN16SourceConnection10ListFieldsERKNSt7__"
-    "cxx1112basic_stringIcSt11char_traitsIcESaIcEEE");
-std::optional<SourceField>
-realFetchField(SourceConnection*,
-               SourceResult&) __asm__("__real__ZN16SourceConnection10FetchFieldER12SourceResult");
-SourceRow
-realFetchRow(SourceConnection*,
-             SourceResult&) __asm__("__real__ZN16SourceConnection8FetchRowER12SourceResult");
-void realExecute(TargetConnection*, const std::string&) __asm__(
-    "__real__ZN16TargetConnection7ExecuteERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE");
-bool realValueTravelsIntact(std::string_view, std::string_view, std::uint32_t) __asm__(
-    "__real__Z18ValueTravelsIntactSt17basic_string_viewIcSt11char_traitsIcEES2_j");
-void realRenderColumnValue(std::string&, std::optional<std::string_view>, std::string_view) __asm__(
-    "__real__Z17RenderColumnValueRNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt8optional"
-    "ISt17basic_string_viewIcS2_EES8_");
-std::string realMapColumnType(int, std::uint32_t,
-                              std::uint32_t) __asm__("__real__Z13MapColumnTypeB5cxx11ijj");
-
-std::optional<SourceResult> wrapListFields(SourceConnection*, const std::string&) __asm__(
-    "__wrap__ZN16SourceConnection10ListFieldsERKNSt7__"
-    "cxx1112basic_stringIcSt11char_traitsIcESaIcEEE");
-std::optional<SourceField>
-wrapFetchField(SourceConnection*,
-               SourceResult&) __asm__("__wrap__ZN16SourceConnection10FetchFieldER12SourceResult");
-SourceRow
-wrapFetchRow(SourceConnection*,
-             SourceResult&) __asm__("__wrap__ZN16SourceConnection8FetchRowER12SourceResult");
-void wrapExecute(TargetConnection*, const std::string&) __asm__(
-    "__wrap__ZN16TargetConnection7ExecuteERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE");
-bool wrapValueTravelsIntact(std::string_view, std::string_view, std::uint32_t) __asm__(
-    "__wrap__Z18ValueTravelsIntactSt17basic_string_viewIcSt11char_traitsIcEES2_j");
-void wrapRenderColumnValue(std::string&, std::optional<std::string_view>, std::string_view) __asm__(
-    "__wrap__Z17RenderColumnValueRNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt8optional"
-    "ISt17basic_string_viewIcS2_EES8_");
-std::string wrapMapColumnType(int, std::uint32_t,
-                              std::uint32_t) __asm__("__wrap__Z13MapColumnTypeB5cxx11ijj");
-
-std::optional<SourceResult> wrapListFields(SourceConnection* self, const std::string& table) {
-    PhaseTimer timer(Probes().listFields);
-    return realListFields(self, table);
-}
-
-std::optional<SourceField> wrapFetchField(SourceConnection* self, SourceResult& fields) {
-    PhaseTimer timer(Probes().fetchField);
-    return realFetchField(self, fields);
-}
-
-SourceRow wrapFetchRow(SourceConnection* self, SourceResult& result) {
-    PhaseTimer timer(Probes().fetchRow);
-    return realFetchRow(self, result);
-}
-
-void wrapExecute(TargetConnection* self, const std::string& statement) {
-    BenchPhase& phase = statement.rfind("INSERT", 0) == 0 ? Probes().oracleInsert
-                        : statement == "COMMIT"           ? Probes().oracleCommit
-                                                          : Probes().oracleOther;
-    PhaseTimer timer(phase);
-    realExecute(self, statement);
-}
-
-// The row copy checks every value that is not NULL and renders every value. Calls between
-// functions of ValueRendering.cpp stay unwrapped: ld redirects only references from other
-// objects.
-bool wrapValueTravelsIntact(std::string_view value, std::string_view oracleType,
-                            std::uint32_t charsetNumber) {
-    PhaseTimer timer(Probes().valueCheck);
-    return realValueTravelsIntact(value, oracleType, charsetNumber);
-}
-
-void wrapRenderColumnValue(std::string& out, std::optional<std::string_view> value,
-                           std::string_view oracleType) {
-    PhaseTimer timer(Probes().render);
-    realRenderColumnValue(out, value, oracleType);
-}
-
-std::string wrapMapColumnType(int typeCode, std::uint32_t length, std::uint32_t charset) {
-    PhaseTimer timer(Probes().mapType);
-    return realMapColumnType(typeCode, length, charset);
-}
-
-OwnWorkCost MeasureOwnWork(const std::string& table) {
+OwnWorkCost MeasureOwnWork(SourceConnection& source, const std::string& table) {
     OwnWorkCost cost;
-    SourceConnection& source = TheSourceConnection();
     std::vector<SourceField> fields;
-    if (std::optional<SourceResult> list = realListFields(&source, table)) {
-        while (std::optional<SourceField> field = realFetchField(&source, *list))
+    if (std::optional<SourceResult> list = source.SourceConnection::ListFields(table)) {
+        while (std::optional<SourceField> field = source.SourceConnection::FetchField(*list))
             fields.push_back(*field);
-        source.FreeResult(*list);
+        source.SourceConnection::FreeResult(*list);
     }
-    if (source.Query("SELECT * FROM " + QuoteSourceName(table)) != 0)
+    if (source.SourceConnection::Query("SELECT * FROM " + QuoteSourceName(table)) != 0)
         return cost;
-    std::optional<SourceResult> result = source.StoreResult();
+    std::optional<SourceResult> result = source.SourceConnection::StoreResult();
     if (!result)
         return cost;
     // The same work as the copy does for a row between its field listing and its INSERT:
     // the type text, the check and the literal of every column, then the statement around
-    // them.
+    // them. The copy keeps a column's type text while its description stays the same; this
+    // maps it for every value, so it is the upper bound of that part.
     const std::string prefix = "INSERT INTO \"SYSTEM\".MEASUREMENTS VALUES(";
     std::string values;
     std::string statement;
     std::size_t bytes = 0;
     const auto start = std::chrono::steady_clock::now();
-    while (SourceRow row = realFetchRow(&source, *result)) {
+    while (SourceRow row = source.SourceConnection::FetchRow(*result)) {
         values.clear();
         for (unsigned column = 0; column < row.fieldCount() && column < fields.size(); ++column) {
             const SourceField& field = fields[column];
             const std::string oracleType =
-                realMapColumnType(field.type, field.length, field.charsetNumber);
+                MapColumnType(field.type, field.length, field.charsetNumber);
             std::optional<std::string_view> value;
             if (!row.isNull(column))
                 value = row.value(column);
-            if (!value || realValueTravelsIntact(*value, oracleType, field.charsetNumber))
-                realRenderColumnValue(values, value, oracleType);
+            if (!value || ValueTravelsIntact(*value, oracleType, field.charsetNumber))
+                RenderColumnValue(values, value, oracleType);
         }
         if (!values.empty())
             values.pop_back();
@@ -149,18 +57,18 @@ OwnWorkCost MeasureOwnWork(const std::string& table) {
     }
     cost.time = std::chrono::steady_clock::now() - start;
     cost.statementBytes = static_cast<std::int64_t>(bytes);
-    source.FreeResult(*result);
+    source.SourceConnection::FreeResult(*result);
     return cost;
 }
 
-std::chrono::nanoseconds MeasureFieldListing(const std::string& table, int rounds) {
-    SourceConnection& source = TheSourceConnection();
+std::chrono::nanoseconds MeasureFieldListing(SourceConnection& source, const std::string& table,
+                                             int rounds) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < rounds; ++i) {
-        if (std::optional<SourceResult> list = realListFields(&source, table)) {
-            while (realFetchField(&source, *list)) {
+        if (std::optional<SourceResult> list = source.SourceConnection::ListFields(table)) {
+            while (source.SourceConnection::FetchField(*list)) {
             }
-            source.FreeResult(*list);
+            source.SourceConnection::FreeResult(*list);
         }
     }
     return (std::chrono::steady_clock::now() - start) / rounds;

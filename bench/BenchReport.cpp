@@ -56,8 +56,7 @@ bool ReadPasswords(std::string& sourcePassword, std::string& targetPassword) {
            static_cast<bool>(std::getline(std::cin, targetPassword));
 }
 
-StoredResultSize MeasureStoredResult(const std::string& table) {
-    SourceConnection& source = TheSourceConnection();
+StoredResultSize MeasureStoredResult(SourceConnection& source, const std::string& table) {
     StoredResultSize size;
     if (source.Query("SELECT * FROM " + QuoteSourceName(table)) != 0)
         return size;
@@ -89,21 +88,21 @@ void WriteRowSplit(std::ostream& out, const BenchProbes& probes, std::int64_t ro
     };
     const std::chrono::nanoseconds listing = net(probes.listFields) + net(probes.fetchField);
     const std::chrono::nanoseconds fetch = net(probes.fetchRow);
-    const std::chrono::nanoseconds render =
-        net(probes.valueCheck) + net(probes.render) + net(probes.mapType);
+    const std::chrono::nanoseconds queries = net(probes.query) + net(probes.storeResult);
     const std::chrono::nanoseconds oracle =
         net(probes.oracleInsert) + net(probes.oracleCommit) + net(probes.oracleOther);
     const std::chrono::nanoseconds window = net(probes.window);
-    std::int64_t allCalls = probes.listFields.calls + probes.fetchField.calls +
-                            probes.fetchRow.calls + probes.valueCheck.calls + probes.render.calls +
-                            probes.mapType.calls + probes.oracleInsert.calls +
-                            probes.oracleCommit.calls + probes.oracleOther.calls +
-                            probes.window.calls;
-    std::chrono::nanoseconds rest =
-        wall - clock * allCalls - listing - fetch - render - oracle - window;
-    if (rest.count() < 0)
-        rest = std::chrono::nanoseconds{0};
-    const std::chrono::nanoseconds own = render + rest;
+    const std::int64_t allCalls =
+        probes.listFields.calls + probes.fetchField.calls + probes.fetchRow.calls +
+        probes.query.calls + probes.storeResult.calls + probes.oracleInsert.calls +
+        probes.oracleCommit.calls + probes.oracleOther.calls + probes.window.calls;
+    // The pure functions (type texts, value checks, literals) run between the timed calls
+    // and are not timed one by one: their cost is part of this rest, and measured apart by
+    // MeasureOwnWork.
+    std::chrono::nanoseconds own =
+        wall - clock * allCalls - listing - fetch - queries - oracle - window;
+    if (own.count() < 0)
+        own = std::chrono::nanoseconds{0};
 
     out << std::fixed << std::setprecision(1);
     out << "rows " << rows << "\n";
@@ -115,19 +114,19 @@ void WriteRowSplit(std::ostream& out, const BenchProbes& probes, std::int64_t ro
     out << "us_per_row " << microseconds(wall, rows) << "\n";
     out << "us_mysql_field_listing " << microseconds(listing, rows) << "\n";
     out << "us_mysql_fetch_row " << microseconds(fetch, rows) << "\n";
-    out << "us_rendering " << microseconds(render, rows) << "\n";
-    out << "us_value_checks " << microseconds(net(probes.valueCheck), rows) << "\n";
+    out << "us_mysql_queries " << microseconds(queries, rows) << "\n";
     out << "us_oracle_insert " << microseconds(net(probes.oracleInsert), rows) << "\n";
     out << "us_oracle_commit " << microseconds(net(probes.oracleCommit), rows) << "\n";
     out << "us_oracle_other " << microseconds(net(probes.oracleOther), rows) << "\n";
     out << "us_window_calls " << microseconds(window, rows) << "\n";
-    out << "us_statement_building_and_rest " << microseconds(rest, rows) << "\n";
+    out << "us_own_work_and_rest " << microseconds(own, rows) << "\n";
     out << "own_work_percent "
         << (wall.count() > 0
                 ? 100.0 * static_cast<double>(own.count()) / static_cast<double>(wall.count())
                 : 0.0)
         << "\n";
-    out << "values_appended " << probes.render.calls << "\n";
+    out << "timed_calls " << allCalls << "\n";
+    out << "mysql_queries " << probes.query.calls << "\n";
     out << "window_calls " << probes.window.calls << "\n";
     out << "clock_pair_ns " << clock.count() << "\n";
 }

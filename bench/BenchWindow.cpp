@@ -1,6 +1,7 @@
 // Converts one MySQL table from the real main window, as an operator would after Next, Select
 // All and Convert, and measures how long the window thread ever goes without running its
-// events: a timer on the window thread notes how late each of its ticks comes.
+// events: a timer on the window thread notes how late each of its ticks comes. The window's
+// context gets timing connections, and the run a timing window around the real one.
 //
 //   tabwright-bench-window MYSQL-SERVER LOGIN ORACLE-SERVICE ORACLE-USER DATABASE TABLE
 //
@@ -11,9 +12,10 @@
 #include "app/MessageDialog.h"
 #include "bench/BenchProbes.h"
 #include "bench/BenchReport.h"
+#include "bench/TimingConnections.h"
 #include "bench/TimingWindow.h"
-#include "convert/ConversionEngine.h"
 #include "convert/ConversionRun.h"
+#include "convert/RunContext.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -108,7 +111,11 @@ int main(int argc, char** argv) {
             return QMessageBox::Ok;
         });
 
-    CTabwrightDlg dialog;
+    // The window goes before the context it works on.
+    BenchProbes probes;
+    RunContext context(std::make_unique<TimingSourceConnection>(probes),
+                       std::make_unique<TimingTargetConnection>(probes));
+    CTabwrightDlg dialog(context);
     dialog.show();
     const char* const fields[] = {"IDC_MYSQL_SERVER",   "IDC_MYSQL_LOGIN", "IDC_MYSQL_PASSWORD",
                                   "IDC_ORACLE_SERVICE", "IDC_ORACLE_USER", "IDC_ORACLE_PASSWORD"};
@@ -140,32 +147,41 @@ int main(int argc, char** argv) {
     }
     child<QAbstractButton>(dialog, "IDC_SELECT_ALL")->click();
 
-    // Convert, with the window's calls timed on their way from the worker.
-    TimingWindow timing(dialog);
+    // What Convert hands the run, with the window's calls timed on their way from the worker.
+    RunRequest request;
+    if (const QList<QListWidgetItem*> selected = databases->selectedItems(); !selected.isEmpty())
+        request.database = selected.first()->text().toStdString();
+    for (int i = 0; i < tables->count(); ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        request.tables.push_back(
+            {slot < dialog.TableNames().size() ? dialog.TableNames()[slot] : std::string(),
+             tables->item(i)->checkState() == Qt::Checked});
+    }
+    request.checkMarksToClear = dialog.CheckedTableCount();
+    TimingWindow timing(dialog.RunWindow(), probes);
     StallProbe probe;
     QEventLoop loop;
     QTimer finished;
     finished.setInterval(20);
     QObject::connect(&finished, &QTimer::timeout, [&] {
-        if (!TheConversionRun().workerRunning)
+        if (!context.Running())
             loop.quit();
     });
-    ResetProbes();
+    probes = BenchProbes{};
     probe.start();
     const auto start = std::chrono::steady_clock::now();
-    if (!StartConversionWorker(timing))
+    if (!context.StartRun(timing, std::move(request)))
         return 1;
     finished.start();
     loop.exec();
-    TheConversionRun().workerThread.join();
+    context.WaitForRun();
     const auto wall = std::chrono::steady_clock::now() - start;
     probe.stop();
 
-    const std::string caption = timing.lastTitle;
-    const std::size_t close = caption.find("] ");
-    const std::int64_t rows =
-        close == std::string::npos ? 0 : std::stoll(caption.substr(close + 2));
-    WriteRowSplit(std::cout, Probes(), rows,
+    std::int64_t rows = 0;
+    for (const TableOutcome& outcome : context.LastRun().tableOutcomes)
+        rows += outcome.rowsCopied;
+    WriteRowSplit(std::cout, probes, rows,
                   std::chrono::duration_cast<std::chrono::nanoseconds>(wall));
     std::cout << "peak_resident_kib " << PeakResidentKiB() << "\n";
     std::cout << "probe_ticks " << probe.ticks() << "\n";
