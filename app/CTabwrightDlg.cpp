@@ -7,6 +7,7 @@
 #include "app/DesktopOpener.h"
 #include "app/ExtentListWidget.h"
 #include "app/ImageButton.h"
+#include "app/MainWindowLook.h"
 #include "app/MessageDialog.h"
 #include "app/ProductLook.h"
 #include "convert/ConversionRun.h"
@@ -17,7 +18,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QUrl>
@@ -42,28 +42,14 @@ constexpr int kActivityBarStep = 10;
 constexpr UINT kAboutCommand = 0x0010;
 #endif
 
-// Grows the list's sideways scroll width to hold the name about to be added: the widest name
-// so far plus one average character and 20 pixels of margin.
-void ApplyExtentRule(ExtentListWidget* list, const QString& name, int& maximum) {
-    const QFontMetrics metrics(list->font());
-    const int width = metrics.averageCharWidth() + metrics.horizontalAdvance(name);
-    if (width > maximum) {
-        maximum = width + 20;
-    }
-    list->SetHorizontalExtent(maximum);
-}
-
 } // namespace
 
 CTabwrightDlg::CTabwrightDlg(RunContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_ui(std::make_unique<Ui::CTabwrightDlg>()), m_context(context), m_runWindow(*this),
-      m_helpViewer(*this) {
-    for (const int size : {16, 24, 32, 48, 256}) {
-        m_hIcon.addFile(QStringLiteral(":/res/icon_%1.png").arg(size), QSize(size, size));
-    }
+      m_hIcon(MainWindowLook::ProgramIcon()), m_ui(std::make_unique<Ui::CTabwrightDlg>()),
+      m_context(context), m_runWindow(*this), m_helpViewer(*this) {
     m_ui->setupUi(this);
     m_stopButton = m_ui->IDC_STOP;
     OnInitDialog();
@@ -114,44 +100,14 @@ void CTabwrightDlg::OnInitDialog() {
 #endif
     setWindowIcon(m_hIcon);
 
-    const auto makeButton = [this](const char* name, QPoint topLeft, const QString& normal,
-                                   const QString& pressed, const QString& focused,
-                                   const QString& disabled, QSize imageSize) {
-        auto* button = new ImageButton(this);
-        button->setObjectName(QString::fromLatin1(name));
-        button->move(topLeft);
-        button->LoadImages(normal, pressed, focused, disabled);
-        button->SizeToContent(imageSize);
-        button->show();
-        return button;
-    };
-    const QSize tile(70, 61);
-    m_pLogoButton =
-        makeButton("IDC_STATIC_LOGO", {20, 7}, ":/res/logo.png", ":/res/logo_pressed.png",
-                   ":/res/logo.png", ":/res/logo_pressed.png", QSize(73, 66));
-    m_pConvertButton = makeButton("IDC_STATIC_CONVERT", {535, 455}, ":/res/convert.png",
-                                  ":/res/convert_pressed.png", ":/res/convert.png",
-                                  ":/res/convert_pressed.png", tile);
-    m_pHelpButton =
-        makeButton("IDC_STATIC_HELP", {395, 455}, ":/res/help.png", ":/res/help_pressed.png",
-                   ":/res/help.png", ":/res/help_pressed.png", tile);
-    m_pExitButton =
-        makeButton("IDC_STATIC_EXIT", {465, 455}, ":/res/exit.png", ":/res/exit_pressed.png",
-                   ":/res/exit.png", ":/res/exit_pressed.png", tile);
-    m_pNextButton =
-        makeButton("IDC_STATIC_NEXT", {535, 455}, ":/res/next.png", ":/res/next_pressed.png",
-                   ":/res/next.png", ":/res/next_pressed.png", tile);
-    m_pConvertDisabledImage =
-        makeButton("IDC_STATIC_CONVERTD", {535, 455}, ":/res/convert_disabled.png",
-                   ":/res/convert_disabled.png", ":/res/convert_disabled.png",
-                   ":/res/convert_disabled.png", tile);
-    m_pBackButton =
-        makeButton("IDC_STATIC_BACK", {326, 455}, ":/res/back.png", ":/res/back_pressed.png",
-                   ":/res/back.png", ":/res/back_pressed.png", tile);
-
-    // Stop keeps the place and size it has in the window layout.
-    m_stopButton->LoadImages(":/res/stop.png", ":/res/stop_pressed.png", ":/res/stop.png",
-                             ":/res/stop.png");
+    const MainWindowLook::ImageButtons buttons = MainWindowLook::AddImageButtons(*this, *m_ui);
+    m_pLogoButton = buttons.logo;
+    m_pConvertButton = buttons.convert;
+    m_pHelpButton = buttons.help;
+    m_pExitButton = buttons.exit;
+    m_pNextButton = buttons.next;
+    m_pConvertDisabledImage = buttons.convertDisabled;
+    m_pBackButton = buttons.back;
 
     m_stopButton->hide();
     m_pConvertButton->hide();
@@ -166,8 +122,9 @@ void CTabwrightDlg::OnInitDialog() {
 
     m_ui->IDC_MYSQL_SERVER->setText(QStringLiteral("localhost"));
 
-    ApplyAppearance();
-    ApplyAccessibleNames();
+    m_groupFont = ProductLook::GroupFont();
+    MainWindowLook::ApplyAppearance(*this, *m_ui, m_groupFont);
+    MainWindowLook::ApplyAccessibleNames(*m_ui, buttons);
 
     connect(m_pNextButton, &QAbstractButton::clicked, this, &CTabwrightDlg::OnNext);
     connect(m_pBackButton, &QAbstractButton::clicked, this, &CTabwrightDlg::OnBack);
@@ -190,105 +147,6 @@ void CTabwrightDlg::OnInitDialog() {
     qApp->installEventFilter(this);
 
     m_ui->IDC_MYSQL_LOGIN->setFocus();
-}
-
-void CTabwrightDlg::ApplyAppearance() {
-    setFixedSize(ProductLook::DialogUnitsToPixels(0, 0, 418, 324).size());
-
-    // One palette, set once: the page colour everywhere, standard colours in fields and lists.
-    QPalette page = palette();
-    page.setColor(QPalette::Window, ProductLook::kPageBackground);
-    setPalette(page);
-    setAutoFillBackground(true);
-
-    QFont dialogFont = font();
-    dialogFont.setFamilies(ProductLook::DialogFontFamilies());
-    dialogFont.setPointSize(ProductLook::kDialogFontPointSize);
-    setFont(dialogFont);
-
-    QPalette coloured = page;
-    coloured.setColor(QPalette::WindowText, ProductLook::kLabelText);
-    coloured.setColor(QPalette::Text, ProductLook::kLabelText);
-    coloured.setColor(QPalette::ButtonText, ProductLook::kLabelText);
-    QWidget* const colouredControls[] = {
-        m_ui->IDC_GROUP_ORACLE,
-        m_ui->IDC_GROUP_MYSQL,
-        m_ui->IDC_MYSQL_LOGIN_LABEL,
-        m_ui->IDC_MYSQL_PASSWORD_LABEL,
-        m_ui->IDC_ORACLE_PASSWORD_LABEL,
-        m_ui->IDC_ORACLE_USER_LABEL,
-        m_ui->IDC_ORACLE_SERVICE_LABEL,
-        m_ui->IDC_MYSQL_SERVER_LABEL,
-        m_ui->IDC_GROUP_DATABASES,
-        m_ui->IDC_GROUP_TABLES,
-        m_ui->IDC_DATABASE_COUNT_LABEL,
-        m_ui->IDC_DATABASE_COUNT,
-        m_ui->IDC_TABLE_COUNT_LABEL,
-        m_ui->IDC_TABLE_COUNT,
-        m_ui->IDC_SELECT_ALL,
-        m_ui->IDC_PROGRESS_1,
-        m_ui->IDC_PROGRESS_2,
-        m_ui->IDC_WAIT_TEXT,
-        m_ui->IDC_CONVERTED_LABEL,
-        m_ui->IDC_PROGRESS_TEXT,
-    };
-    for (QWidget* control : colouredControls) {
-        control->setPalette(coloured);
-        if (qobject_cast<QLabel*>(control) != nullptr) {
-            // Labels paint their own page-coloured background behind the text.
-            control->setAutoFillBackground(true);
-        }
-    }
-
-    // A label whose text is a little wider in this platform's font than in the one the layout
-    // was made for grows to the right instead of cutting its text off.
-    // It stops short of the field beside it.
-    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QLabel* label : findChildren<QLabel*>()) {
-        if (!label->pixmap().isNull() || label->sizeHint().width() <= label->width()) {
-            continue;
-        }
-        int right = label->x() + label->sizeHint().width();
-        for (const QWidget* other : children) {
-            const QRect place = other->geometry();
-            if (qobject_cast<const QLineEdit*>(other) != nullptr && place.left() > label->x() &&
-                place.top() < label->geometry().bottom() &&
-                place.bottom() > label->geometry().top()) {
-                right = std::min(right, place.left() - 2);
-            }
-        }
-        label->resize(std::max(label->width(), right - label->x()), label->height());
-    }
-
-    const QFont groupFont = ProductLook::GroupFont();
-    QGroupBox* const groups[] = {m_ui->IDC_GROUP_MYSQL, m_ui->IDC_GROUP_ORACLE,
-                                 m_ui->IDC_GROUP_DATABASES, m_ui->IDC_GROUP_TABLES};
-    for (QGroupBox* group : groups) {
-        group->setFont(groupFont);
-        // The group boxes only frame the controls drawn over them; they must not take their
-        // clicks.
-        group->lower();
-    }
-}
-
-void CTabwrightDlg::ApplyAccessibleNames() {
-    // The template names its own controls. Named here: the buttons made in code, a label named
-    // after its text and the banner, which carries the product's name.
-    //
-    // Labels that show a value (the two counts, the progress text) have only a description in
-    // the template: a label without a name is named by its text, and Qt announces the new name
-    // whenever the text changes.
-    const auto name = [](QWidget* widget, const QString& text) { widget->setAccessibleName(text); };
-    name(m_ui->IDC_WAIT_TEXT, m_ui->IDC_WAIT_TEXT->text());
-    name(m_ui->IDC_STATIC_BANNER, ProductLook::ProductName());
-    name(m_pLogoButton, QStringLiteral("About"));
-    name(m_pNextButton, QStringLiteral("Next"));
-    name(m_pConvertButton, QStringLiteral("Convert"));
-    name(m_pConvertDisabledImage, QStringLiteral("Convert"));
-    name(m_pHelpButton, QStringLiteral("Help"));
-    name(m_pExitButton, QStringLiteral("Exit"));
-    name(m_pBackButton, QStringLiteral("Back"));
-    m_pConvertDisabledImage->setAccessibleDescription(QStringLiteral("Conversion in progress"));
 }
 
 void CTabwrightDlg::SetConnectionPageVisible(bool visible) {
@@ -335,14 +193,12 @@ void CTabwrightDlg::ShowConnectionPage() {
 
 void CTabwrightDlg::OnNext() {
     ConnectionStep step(*this, m_context,
-                        {
-                            {m_ui->IDC_MYSQL_SERVER, m_strMySqlServer},
-                            {m_ui->IDC_MYSQL_LOGIN, m_strMySqlLogin},
-                            {m_ui->IDC_MYSQL_PASSWORD, m_strMySqlPassword},
-                            {m_ui->IDC_ORACLE_SERVICE, m_strOracleService},
-                            {m_ui->IDC_ORACLE_USER, m_strOracleUser},
-                            {m_ui->IDC_ORACLE_PASSWORD, m_strOraclePassword},
-                        });
+                        {{m_ui->IDC_MYSQL_SERVER, m_strMySqlServer},
+                         {m_ui->IDC_MYSQL_LOGIN, m_strMySqlLogin},
+                         {m_ui->IDC_MYSQL_PASSWORD, m_strMySqlPassword},
+                         {m_ui->IDC_ORACLE_SERVICE, m_strOracleService},
+                         {m_ui->IDC_ORACLE_USER, m_strOracleUser},
+                         {m_ui->IDC_ORACLE_PASSWORD, m_strOraclePassword}});
     if (!step.Connect()) {
         return;
     }
@@ -386,7 +242,7 @@ void CTabwrightDlg::ShowDatabaseNames(const std::vector<std::string>& names) {
     int extent = 0;
     for (const std::string& name : names) {
         const QString text = QString::fromStdString(name);
-        ApplyExtentRule(list, text, extent);
+        list->ApplyExtentRule(text, extent);
         list->addItem(text);
     }
     m_ui->IDC_DATABASE_COUNT->setText(QString::number(names.size()));
@@ -408,8 +264,7 @@ void CTabwrightDlg::FillTableList(const QString& database) {
 }
 
 void CTabwrightDlg::ShowTableNames(const std::vector<std::string>& names) {
-    std::vector<std::string>& tableNames = m_tableNames;
-    tableNames.assign(std::max(kTableNameSlots, names.size()), std::string());
+    m_tableNames.assign(std::max(kTableNameSlots, names.size()), std::string());
     m_ui->IDC_TABLE_COUNT->setText(QStringLiteral("0"));
 
     CheckListWidget* list = m_ui->IDC_TABLE_LIST;
@@ -418,10 +273,10 @@ void CTabwrightDlg::ShowTableNames(const std::vector<std::string>& names) {
     int extent = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const QString text = QString::fromStdString(names[i]);
-        ApplyExtentRule(list, text, extent);
+        list->ApplyExtentRule(text, extent);
         list->AddCheckItem(text);
         m_ui->IDC_TABLE_COUNT->setText(QString::number(i + 1));
-        tableNames[i] = names[i];
+        m_tableNames[i] = names[i];
     }
     if (list->count() > 0) {
         list->setCurrentRow(0);

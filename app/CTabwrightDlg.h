@@ -5,6 +5,7 @@
 #include "convert/RunContext.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QIcon>
 #include <QString>
 #include <QTimer>
@@ -81,8 +82,6 @@ private:
     friend class DialogRunWindow;
 
     void OnInitDialog();
-    void ApplyAppearance();
-    void ApplyAccessibleNames();
     void SetConnectionPageVisible(bool visible);
     void SetSelectionPageVisible(bool visible);
     // The window's own changes of the Select All mark, which leave the tables alone.
@@ -103,6 +102,7 @@ private:
     QString m_strMySqlServer;
     QString m_strMySqlLogin;
     QString m_strMySqlPassword;
+    QFont m_groupFont;
     std::unique_ptr<Ui::CTabwrightDlg> m_ui;
     ImageButton* m_stopButton = nullptr;
 

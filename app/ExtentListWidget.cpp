@@ -1,5 +1,7 @@
 #include "ExtentListWidget.h"
 
+#include <QFontMetrics>
+
 ExtentListWidget::ExtentListWidget(QWidget* parent) : QListWidget(parent) {
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
@@ -10,6 +12,15 @@ void ExtentListWidget::SetHorizontalExtent(int extent) {
     }
     m_horizontalExtent = extent;
     updateGeometries();
+}
+
+void ExtentListWidget::ApplyExtentRule(const QString& name, int& maximum) {
+    const QFontMetrics metrics(font());
+    const int width = metrics.averageCharWidth() + metrics.horizontalAdvance(name);
+    if (width > maximum) {
+        maximum = width + 20;
+    }
+    SetHorizontalExtent(maximum);
 }
 
 void ExtentListWidget::updateGeometries() {

@@ -12,6 +12,10 @@ public:
 
     int HorizontalExtent() const { return m_horizontalExtent; }
     void SetHorizontalExtent(int extent);
+    // What a fill does for each name about to be added: the extent grows to hold the widest
+    // name so far plus one average character and 20 pixels of margin. maximum is the fill's
+    // running maximum, 0 at its start.
+    void ApplyExtentRule(const QString& name, int& maximum);
 
 protected:
     void updateGeometries() override;
