@@ -109,6 +109,15 @@ const KeyCase kKeyCases[] = {
     {"NonAsciiNameUpperCased",
      {intColumn("número", PK), varcharColumn("имя", UNI)},
      ", PRIMARY KEY(\"NÚMERO\"),  UNIQUE (\"ИМЯ\"), "},
+    // Columns whose names agree once cut or stripped of quotes are numbered in the keys as in
+    // the column list.
+    {"PrimaryKeyOnRenamedColumn",
+     {varcharColumn("customer_billing_address_line_1"),
+      intColumn("customer_billing_address_line_2", PK)},
+     ", PRIMARY KEY(\"CUSTOMER_BILLING_ADDRESS_LIN_2\"), "},
+    {"RenamedColumnsInBothConstraints",
+     {intColumn("a\"b", PK), intColumn("ab", PK), varcharColumn("\"ab\"", UNI)},
+     ", PRIMARY KEY(\"AB\",\"AB_2\"),  UNIQUE (\"AB_3\"), "},
 };
 
 class KeyClauseTest : public testing::TestWithParam<KeyCase> {};
@@ -127,14 +136,16 @@ TEST(KeyClauseNamesTest, EveryKeyColumnIsAColumnOfTheList) {
     const SourceFieldList fields = {
         intColumn("   Order Id   ", PK),
         varcharColumn("\"region\"", PK),
+        varcharColumn("region", UNI),
         varcharColumn("  a very long customer reference number  ", UNI),
         varcharColumn(std::string(28, 'x') + "ñandú", UNI),
         charColumn("\"\"", UNI),
         intColumn("plain", MUL),
     };
-    std::vector<std::string> columnNames;
+    std::vector<std::string> originalNames;
     for (const SourceField& field : fields)
-        columnNames.push_back(OracleColumnName(field.originalName));
+        originalNames.push_back(field.originalName);
+    const std::vector<std::string> columnNames = OracleColumnNames(originalNames);
 
     const std::string clause = upperCased(KeyClauseForFields(fields));
     std::size_t written = 0;
@@ -147,7 +158,7 @@ TEST(KeyClauseNamesTest, EveryKeyColumnIsAColumnOfTheList) {
             << name << " in " << clause;
         ++written;
     }
-    EXPECT_EQ(written, 5u) << clause;
+    EXPECT_EQ(written, 6u) << clause;
 }
 
 TEST(KeyClauseFreshListTest, EachConstraintReadsItsOwnFieldList) {
@@ -162,6 +173,22 @@ TEST(KeyClauseFreshListTest, EachConstraintReadsItsOwnFieldList) {
     };
     EXPECT_EQ(KeyClauseForFields(scan, fresh), ", PRIMARY KEY(\"ID1\"),  UNIQUE (\"EMAIL2\"), ");
     EXPECT_EQ(listings, 2);
+}
+
+// Each key column takes the name the column list gave the column of its original name,
+// wherever a later listing shows it; a column the column list did not hold keeps its own
+// derived name.
+TEST(KeyClauseFreshListTest, KeyColumnsTakeTheColumnListsNames) {
+    const std::string line = "customer_billing_address_line_";
+    const TableColumnNames columns = TableColumnNames::Of({line + "1", line + "2"});
+    const SourceFieldList scan = {varcharColumn(line + "1", UNI), varcharColumn(line + "2", PK)};
+    const auto reordered = [&]() -> std::optional<SourceFieldList> {
+        return SourceFieldList{varcharColumn("added", PK), varcharColumn(line + "2", PK),
+                               varcharColumn(line + "1", UNI)};
+    };
+    EXPECT_EQ(KeyClauseForFields(scan, columns, reordered),
+              ", UNIQUE (\"CUSTOMER_BILLING_ADDRESS_LINE_\"),  PRIMARY "
+              "KEY(\"ADDED\",\"CUSTOMER_BILLING_ADDRESS_LIN_2\"), ");
 }
 
 TEST(KeyClauseFreshListTest, ScanListServesWhenTheTableCannotBeListedAgain) {

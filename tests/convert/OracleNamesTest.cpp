@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +91,166 @@ TEST_P(OracleColumnNameTest, DerivesTheName) {
 
 INSTANTIATE_TEST_SUITE_P(ColumnNames, OracleColumnNameTest, testing::ValuesIn(kColumnNames),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+struct NamesCase {
+    const char* name;
+    std::vector<std::string> originals;
+    std::vector<std::string> expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const NamesCase& c) {
+    return out << c.name;
+}
+
+const std::string kLine = "customer_billing_address_line_"; // 30 bytes
+const std::string kLineUpper = "CUSTOMER_BILLING_ADDRESS_LINE_";
+const std::string kLin = "CUSTOMER_BILLING_ADDRESS_LIN";
+
+const NamesCase kColumnNameLists[] = {
+    {"NoCollisionKeepsEveryName",
+     {"id", "  id  ", "customer_billing_address_line_one", "customer_shipping_address_line"},
+     {"ID", "  ID  ", kLineUpper, "CUSTOMER_SHIPPING_ADDRESS_LINE"}},
+    {"Empty", {}, {}},
+    {"SameFirst30Bytes",
+     {"notification_preference_email_enabled", "notification_preference_email_frequency"},
+     {"NOTIFICATION_PREFERENCE_EMAIL_", "NOTIFICATION_PREFERENCE_EMAI_2"}},
+    {"LongerThan30Each",
+     {std::string(35, 'x'), std::string(31, 'x')},
+     {std::string(30, 'X'), std::string(28, 'X') + "_2"}},
+    {"Three", {kLine + "1", kLine + "2", kLine + "3"}, {kLineUpper, kLin + "_2", kLin + "_3"}},
+    // The numbered name of the eleventh needs a byte more room.
+    {"Eleven",
+     {kLine + "a", kLine + "b", kLine + "c", kLine + "d", kLine + "e", kLine + "f", kLine + "g",
+      kLine + "h", kLine + "i", kLine + "j", kLine + "k"},
+     {kLineUpper, kLin + "_2", kLin + "_3", kLin + "_4", kLin + "_5", kLin + "_6", kLin + "_7",
+      kLin + "_8", kLin + "_9", kLin.substr(0, 27) + "_10", kLin.substr(0, 27) + "_11"}},
+    // A double quote is lost; a short name is numbered without a cut.
+    {"DifferOnlyByDoubleQuote", {"a\"b", "ab", "\"ab\""}, {"AB", "AB_2", "AB_3"}},
+    {"DifferOnlyByCase", {"Name", "NAME"}, {"NAME", "NAME_2"}},
+    // A character across the cut is left out whole.
+    {"TwoByteCharacterAtTheCut",
+     {std::string(27, 'c') + "é_first", std::string(27, 'c') + "é_second"},
+     {std::string(27, 'C') + "É_", std::string(27, 'C') + "_2"}},
+    {"TwoByteCharacterEndsAtTheCut",
+     {std::string(26, 'c') + "é_first", std::string(26, 'c') + "é_fourth"},
+     {std::string(26, 'C') + "É_F", std::string(26, 'C') + "É_2"}},
+    {"ThreeByteCharacterAtTheCut",
+     {std::string(26, 'c') + "東_first", std::string(26, 'c') + "東_second"},
+     {std::string(26, 'C') + "東_", std::string(26, 'C') + "_2"}},
+    // A column whose own name is a numbered form keeps it when it comes first, and is
+    // numbered itself when an earlier column took it.
+    {"NumberedFormComesFirst",
+     {"customer_billing_address_lin_2", kLine + "1", kLine + "2"},
+     {kLin + "_2", kLineUpper, kLin + "_3"}},
+    {"NumberedFormComesLater",
+     {kLine + "1", kLine + "2", "customer_billing_address_lin_2"},
+     {kLineUpper, kLin + "_2", kLin + "_3"}},
+    {"ShortNumberedFormComesFirst", {"a_2", "A", "a"}, {"A_2", "A", "A_3"}},
+    {"ShortNumberedFormComesLater", {"A", "a", "a_2"}, {"A", "A_2", "A_2_2"}},
+    // Oracle tells quoted names apart byte for byte: blanks and letters the upper-casing
+    // leaves alone keep names apart.
+    {"BlanksKeepNamesApart", {" id", "id", "id "}, {" ID", "ID", "ID "}},
+    {"UncasedLettersKeepNamesApart",
+     {"\u0131d", "Id", "stra\u00dfe", "STRASSE"},
+     {"\u0131D", "ID", "STRA\u00dfE", "STRASSE"}},
+};
+
+class OracleColumnNamesTest : public testing::TestWithParam<NamesCase> {};
+
+TEST_P(OracleColumnNamesTest, GivesEveryColumnItsOwnName) {
+    const NamesCase& c = GetParam();
+    EXPECT_EQ(OracleColumnNames(c.originals), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, OracleColumnNamesTest, testing::ValuesIn(kColumnNameLists),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// The bytes of the UTF-8 character that starts with lead.
+std::size_t sequenceLength(char lead) {
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+}
+
+// Lists of names of 26 to 36 bytes that mostly share a stem, built from ASCII, 2- and 3-byte
+// characters, double quotes and numbered-looking tails, so that many of them collide once cut.
+TEST(OracleColumnNamesTest, NamesOfManyGeneratedListsAreDistinctAndValid) {
+    const std::vector<std::string> pieces = {"a",      "B",      "_",      "\"", " ", "\u00e9",
+                                             "\u00df", "\u6771", "\u20ac", "_2", "_3"};
+    std::mt19937 random(20240611);
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    const auto textOf = [&](std::size_t bytes) {
+        std::string text;
+        while (text.size() < bytes)
+            text += pieces[pick(pieces.size())];
+        return text;
+    };
+
+    int listsWithCollisions = 0;
+    for (int list = 0; list < 4000; ++list) {
+        const std::string stem = textOf(24 + pick(6));
+        std::vector<std::string> originals;
+        const std::size_t count = 1 + pick(7);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string name = pick(4) == 0 ? textOf(26) : stem;
+            name += textOf(2 + pick(6));
+            originals.push_back(name);
+        }
+
+        const std::vector<std::string> names = OracleColumnNames(originals);
+        ASSERT_EQ(names.size(), originals.size());
+        std::vector<std::string> derived;
+        for (const std::string& original : originals)
+            derived.push_back(OracleColumnName(original));
+        const std::set<std::string> distinctDerived(derived.begin(), derived.end());
+        if (distinctDerived.size() == derived.size()) {
+            EXPECT_EQ(names, derived);
+            continue;
+        }
+        ++listsWithCollisions;
+
+        std::set<std::string> earlier;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string& name = names[i];
+            SCOPED_TRACE(testing::Message() << "list " << list << ", column " << i << ": "
+                                            << originals[i] << " -> " << name);
+            EXPECT_TRUE(earlier.insert(name).second) << "not distinct";
+            EXPECT_LE(name.size(), kOracleNameBytes);
+            EXPECT_TRUE(testutf8::IsWellFormedUtf8(name));
+            EXPECT_EQ(name.find('"'), std::string::npos);
+            if (name == derived[i])
+                continue;
+            // Renamed: only when an earlier column holds the derived name, and then as the
+            // derived name cut between characters to leave room for "_N".
+            EXPECT_NE(std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i),
+                                derived[i]),
+                      names.begin() + static_cast<std::ptrdiff_t>(i));
+            const std::size_t underscore = name.rfind('_');
+            ASSERT_NE(underscore, std::string::npos);
+            const std::string number = name.substr(underscore + 1);
+            ASSERT_FALSE(number.empty());
+            EXPECT_TRUE(std::all_of(number.begin(), number.end(),
+                                    [](char c) { return c >= '0' && c <= '9'; }));
+            EXPECT_GE(std::stoi(number), 2);
+            const std::string kept = name.substr(0, underscore);
+            ASSERT_EQ(derived[i].compare(0, kept.size(), kept), 0);
+            if (kept.size() < derived[i].size()) {
+                EXPECT_GT(underscore + sequenceLength(derived[i][kept.size()]) + number.size() + 1,
+                          kOracleNameBytes)
+                    << "cut shorter than it needs";
+            }
+        }
+        // Columns are named in order: a later column never changes an earlier one's name.
+        const std::vector<std::string> firstHalf(
+            originals.begin(),
+            originals.begin() + static_cast<std::ptrdiff_t>(originals.size() / 2));
+        const std::vector<std::string> firstHalfNames = OracleColumnNames(firstHalf);
+        EXPECT_TRUE(std::equal(firstHalfNames.begin(), firstHalfNames.end(), names.begin()));
+    }
+    // The generation is meant to reach collisions, not merely allow them.
+    EXPECT_GT(listsWithCollisions, 1000);
+}
 
 const NameCase kTableNames[] = {
     {"Plain", "customers", "CUSTOMERS"},

@@ -1,7 +1,8 @@
 // Properties of the names the engine writes into Oracle statements: a column name is valid
 // UTF-8 (for a valid UTF-8 input), at most 30 bytes, free of double quotes and already
-// upper case; a table name is at most 30 bytes and valid UTF-8 likewise; the key clause
-// names only columns under the very names the column list gives them.
+// upper case; a table name is at most 30 bytes and valid UTF-8 likewise; the names of one
+// table's columns are distinct; the key clause names only columns under the very names the
+// column list gives them.
 #include "convert/KeyClause.h"
 #include "convert/OracleNames.h"
 #include "convert/Utf8.h"
@@ -79,9 +80,16 @@ SourceFieldList fieldsFrom(const std::vector<std::string>& names, std::string_vi
 }
 
 void checkKeyClause(const SourceFieldList& fields) {
-    std::vector<std::string> columnNames;
+    std::vector<std::string> originalNames;
     for (const SourceField& field : fields)
-        columnNames.push_back(OracleColumnName(field.originalName));
+        originalNames.push_back(field.originalName);
+    const std::vector<std::string> columnNames = OracleColumnNames(originalNames);
+    for (std::size_t i = 0; i < columnNames.size(); ++i) {
+        check(columnNames[i].size() <= kOracleNameBytes);
+        check(std::count(columnNames.begin(), columnNames.end(), columnNames[i]) == 1);
+        if (testutf8::IsWellFormedUtf8(originalNames[i]))
+            check(testutf8::IsWellFormedUtf8(columnNames[i]));
+    }
 
     // The table creation upper-cases the clause once more; that must change no name.
     const std::string raw = KeyClauseForFields(fields);
