@@ -342,6 +342,177 @@ TEST_F(TableConversionTest, CompletionDetailsTellWhatEachTableBecame) {
               "Table(s) failed and 3 row(s) were not copied.");
 }
 
+struct ColumnNamesCase {
+    const char* name;
+    std::vector<std::string> mysqlNames; // the columns of table t, in order, each VARCHAR(10)
+    std::string mysqlKeys;               // the key definitions that follow them
+    std::vector<std::string> oracleNames;
+    std::string keyClause; // what follows the columns in CREATE TABLE
+    // Each Oracle constraint's columns, by their MySQL names: the primary key first.
+    std::vector<std::vector<std::string>> keyColumns;
+    std::vector<std::string> renamedLines; // the details' lines after the table's line
+};
+
+void PrintTo(const ColumnNamesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ColumnNamesTest : public EngineFixture,
+                        public testing::WithParamInterface<ColumnNamesCase> {};
+
+// Columns whose Oracle names would agree get names of their own: the table is created with its
+// keys on the right columns, and every value arrives in its own column.
+TEST_P(ColumnNamesTest, EveryColumnArrivesUnderItsOwnName) {
+    const ColumnNamesCase& c = GetParam();
+    // Row r holds "r<r>c<i>" in column i.
+    const auto value = [](std::size_t row, std::size_t column) {
+        return "r" + std::to_string(row) + "c" + std::to_string(column);
+    };
+    std::string create = "CREATE TABLE t (";
+    std::string rows[2];
+    for (std::size_t i = 0; i < c.mysqlNames.size(); ++i) {
+        create += QuoteSourceName(c.mysqlNames[i]) + " VARCHAR(10), ";
+        for (std::size_t row = 0; row < 2; ++row)
+            rows[row] += std::string(i == 0 ? "" : ", ") + "'" + value(row + 1, i) + "'";
+    }
+    create.resize(create.size() - 2);
+    if (!c.mysqlKeys.empty())
+        create += ", " + c.mysqlKeys;
+    sourceSql(create + "); INSERT INTO t VALUES (" + rows[0] + "), (" + rows[1] + ")");
+
+    const auto window = convert({"t"});
+
+    EXPECT_EQ(messageTexts(*window), std::vector<std::string>{kSuccess});
+    std::string expectedCreate = "CREATE TABLE \"SYSTEM\".\"T\"(";
+    for (std::size_t i = 0; i < c.oracleNames.size(); ++i)
+        expectedCreate += (i == 0 ? "\"" : ", \"") + c.oracleNames[i] + "\" VARCHAR2(40)";
+    expectedCreate += c.keyClause + ")";
+    const std::vector<ReceivedStatement> received = statements();
+    ASSERT_GE(received.size(), 3u);
+    EXPECT_EQ(received[2].text, expectedCreate);
+    EXPECT_EQ(received[2].ora, 0) << received[2].message;
+
+    std::vector<std::string> arrivedNames;
+    for (const OracleSimState::Column& column : oracleColumns("T"))
+        arrivedNames.push_back(column.name);
+    EXPECT_EQ(arrivedNames, c.oracleNames);
+    std::vector<OracleRow> expectedRows(2);
+    for (std::size_t row = 0; row < 2; ++row) {
+        for (std::size_t i = 0; i < c.mysqlNames.size(); ++i)
+            expectedRows[row].push_back(value(row + 1, i));
+    }
+    EXPECT_EQ(oracleRows("T"), expectedRows);
+
+    // Each constraint's columns, as the MySQL columns in their place.
+    std::vector<OracleSimState::Constraint> constraints = m_sim->constraints("SYSTEM", "T");
+    std::stable_partition(constraints.begin(), constraints.end(),
+                          [](const auto& constraint) { return constraint.primary; });
+    std::vector<std::vector<std::string>> keyColumns;
+    for (const OracleSimState::Constraint& constraint : constraints) {
+        std::vector<std::string>& columns = keyColumns.emplace_back();
+        for (const std::string& name : constraint.columns) {
+            const auto at = std::find(arrivedNames.begin(), arrivedNames.end(), name);
+            ASSERT_NE(at, arrivedNames.end()) << name;
+            columns.push_back(c.mysqlNames[static_cast<std::size_t>(at - arrivedNames.begin())]);
+        }
+    }
+    EXPECT_EQ(keyColumns, c.keyColumns);
+
+    std::string details = "t \u2192 T: 2 row(s) read, 2 copied, 0 not copied; converted\n";
+    for (const std::string& line : c.renamedLines)
+        details += line + "\n";
+    EXPECT_EQ(window->completionDetails(), details);
+}
+
+const std::string kBilling = "customer_billing_address_line_"; // 30 bytes
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColumnNamesTest,
+    testing::Values(
+        ColumnNamesCase{"SameFirst30Bytes",
+                        {"id", "notification_preference_email_enabled",
+                         "notification_preference_email_frequency"},
+                        "PRIMARY KEY (id)",
+                        {"ID", "NOTIFICATION_PREFERENCE_EMAIL_", "NOTIFICATION_PREFERENCE_EMAI_2"},
+                        ", PRIMARY KEY(\"ID\")",
+                        {{"id"}},
+                        {"    column notification_preference_email_frequency \u2192 "
+                         "NOTIFICATION_PREFERENCE_EMAI_2 (renamed: an earlier column took "
+                         "NOTIFICATION_PREFERENCE_EMAIL_)"}},
+        ColumnNamesCase{
+            "ThreeWithTheSameFirst30Bytes",
+            {kBilling + "1", kBilling + "2", kBilling + "3"},
+            "UNIQUE (" + kBilling + "3)",
+            {"CUSTOMER_BILLING_ADDRESS_LINE_", "CUSTOMER_BILLING_ADDRESS_LIN_2",
+             "CUSTOMER_BILLING_ADDRESS_LIN_3"},
+            ", UNIQUE (\"CUSTOMER_BILLING_ADDRESS_LIN_3\")",
+            {{kBilling + "3"}},
+            {"    column customer_billing_address_line_2 \u2192 CUSTOMER_BILLING_ADDRESS_LIN_2 "
+             "(renamed: an earlier column took CUSTOMER_BILLING_ADDRESS_LINE_)",
+             "    column customer_billing_address_line_3 \u2192 CUSTOMER_BILLING_ADDRESS_LIN_3 "
+             "(renamed: an earlier column took CUSTOMER_BILLING_ADDRESS_LINE_)"}},
+        ColumnNamesCase{
+            "PrimaryKeyOnTheRenamedColumn",
+            {"payload_description_text_version_a", "payload_description_text_version_b", "note"},
+            "PRIMARY KEY (payload_description_text_version_b), "
+            "UNIQUE (payload_description_text_version_a)",
+            {"PAYLOAD_DESCRIPTION_TEXT_VERSI", "PAYLOAD_DESCRIPTION_TEXT_VER_2", "NOTE"},
+            ", UNIQUE (\"PAYLOAD_DESCRIPTION_TEXT_VERSI\"),  PRIMARY "
+            "KEY(\"PAYLOAD_DESCRIPTION_TEXT_VER_2\")",
+            {{"payload_description_text_version_b"}, {"payload_description_text_version_a"}},
+            {"    column payload_description_text_version_b \u2192 "
+             "PAYLOAD_DESCRIPTION_TEXT_VER_2 (renamed: an earlier column took "
+             "PAYLOAD_DESCRIPTION_TEXT_VERSI)"}},
+        // The numbered name leaves out the character that would cross its shorter cut.
+        ColumnNamesCase{
+            "TwoByteCharacterAtTheCut",
+            {std::string(27, 'c') + "\u00e9_first", std::string(27, 'c') + "\u00e9_second"},
+            "PRIMARY KEY (" + std::string(27, 'c') + "\u00e9_second)",
+            {std::string(27, 'C') + "\u00c9_", std::string(27, 'C') + "_2"},
+            ", PRIMARY KEY(\"" + std::string(27, 'C') + "_2\")",
+            {{std::string(27, 'c') + "\u00e9_second"}},
+            {"    column " + std::string(27, 'c') + "\u00e9_second \u2192 " + std::string(27, 'C') +
+             "_2 (renamed: an earlier column took " + std::string(27, 'C') + "\u00c9_)"}},
+        ColumnNamesCase{
+            "ThreeByteCharacterAtTheCut",
+            {std::string(26, 'c') + "\u6771_first", std::string(26, 'c') + "\u6771_second"},
+            "UNIQUE (" + std::string(26, 'c') + "\u6771_second)",
+            {std::string(26, 'C') + "\u6771_", std::string(26, 'C') + "_2"},
+            ", UNIQUE (\"" + std::string(26, 'C') + "_2\")",
+            {{std::string(26, 'c') + "\u6771_second"}},
+            {"    column " + std::string(26, 'c') + "\u6771_second \u2192 " + std::string(26, 'C') +
+             "_2 (renamed: an earlier column took " + std::string(26, 'C') + "\u6771_)"}},
+        // A column already named like the numbered form keeps its name; the column that
+        // would have taken it goes on to the next number.
+        ColumnNamesCase{
+            "ColumnAlreadyNamedLikeTheNumberedForm",
+            {"customer_billing_address_lin_2", kBilling + "1", kBilling + "2"},
+            "PRIMARY KEY (" + kBilling + "2)",
+            {"CUSTOMER_BILLING_ADDRESS_LIN_2", "CUSTOMER_BILLING_ADDRESS_LINE_",
+             "CUSTOMER_BILLING_ADDRESS_LIN_3"},
+            ", PRIMARY KEY(\"CUSTOMER_BILLING_ADDRESS_LIN_3\")",
+            {{kBilling + "2"}},
+            {"    column customer_billing_address_line_2 \u2192 CUSTOMER_BILLING_ADDRESS_LIN_3 "
+             "(renamed: an earlier column took CUSTOMER_BILLING_ADDRESS_LINE_)"}},
+        ColumnNamesCase{"DifferOnlyByADoubleQuote",
+                        {"a\"b", "ab"},
+                        "PRIMARY KEY (ab)",
+                        {"AB", "AB_2"},
+                        ", PRIMARY KEY(\"AB_2\")",
+                        {{"ab"}},
+                        {"    column ab \u2192 AB_2 (renamed: an earlier column took AB)"}},
+        // Names that agree in no more than 29 bytes stay as they were.
+        ColumnNamesCase{"NoCollision",
+                        {"id", kBilling + "one", "customer_billing_address_lineX"},
+                        "PRIMARY KEY (id)",
+                        {"ID", "CUSTOMER_BILLING_ADDRESS_LINE_", "CUSTOMER_BILLING_ADDRESS_LINEX"},
+                        ", PRIMARY KEY(\"ID\")",
+                        {{"id"}},
+                        {}}),
+    [](const testing::TestParamInfo<ColumnNamesCase>& param) {
+        return std::string(param.param.name);
+    });
+
 // When the create meets a name already in use, the operator hears of privileges and the table
 // gets no rows; the next table is named as its own name asks, never quoted on its account.
 TEST_F(TableConversionTest, NameAlreadyUsedShowsThePrivilegeMessage) {
