@@ -73,10 +73,9 @@ std::string KeyClauseForFields(const SourceFieldList& scanList, const TableColum
                 return clause;
             // MySQL's unique keys all go into one UNIQUE constraint.
             clause += " UNIQUE (";
-            uniqueMark = appendKeyColumns(clause, constraintFields(), columns,
-                                          [](const SourceField& f) {
-                                              return hasFlag(f, kUniqueKeyFlag);
-                                          });
+            uniqueMark =
+                appendKeyColumns(clause, constraintFields(), columns,
+                                 [](const SourceField& f) { return hasFlag(f, kUniqueKeyFlag); });
             clause += "), ";
         } else if (hasFlag(field, kMultipleKeyFlag) && !primary && !indexMark) {
             if (isExcludedFromKeys(field))
