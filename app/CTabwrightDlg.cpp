@@ -51,7 +51,7 @@ CTabwrightDlg::CTabwrightDlg(RunContext& context, QWidget* parent)
       m_hIcon(MainWindowLook::ProgramIcon()), m_ui(std::make_unique<Ui::CTabwrightDlg>()),
       m_context(context), m_runWindow(*this), m_helpViewer(*this) {
     m_ui->setupUi(this);
-    m_stopButton = m_ui->IDC_STOP;
+    m_pStopButton = m_ui->IDC_STOP;
     OnInitDialog();
 }
 
@@ -109,7 +109,7 @@ void CTabwrightDlg::OnInitDialog() {
     m_pConvertDisabledImage = buttons.convertDisabled;
     m_pBackButton = buttons.back;
 
-    m_stopButton->hide();
+    m_pStopButton->hide();
     m_pConvertButton->hide();
     m_pConvertDisabledImage->hide();
     m_pBackButton->hide();
@@ -136,7 +136,7 @@ void CTabwrightDlg::OnInitDialog() {
     // only with its signals blocked, so every toggle is the operator's and acts on the tables.
     connect(m_ui->IDC_SELECT_ALL, &QAbstractButton::toggled, this, &CTabwrightDlg::OnSelectAll);
     connect(m_pConvertButton, &QAbstractButton::clicked, this, &CTabwrightDlg::OnConvert);
-    connect(m_stopButton, &QAbstractButton::clicked, this, &CTabwrightDlg::OnStop);
+    connect(m_pStopButton, &QAbstractButton::clicked, this, &CTabwrightDlg::OnStop);
     connect(m_pExitButton, &QAbstractButton::clicked, this, &CTabwrightDlg::OnClose);
     connect(m_pHelpButton, &QAbstractButton::clicked, this, &CTabwrightDlg::OnHelpButton);
     connect(m_pLogoButton, &QAbstractButton::clicked, this, &CTabwrightDlg::OnLogoButton);

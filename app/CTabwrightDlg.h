@@ -95,6 +95,7 @@ private:
     ImageButton* m_pConvertButton = nullptr;
     ImageButton* m_pConvertDisabledImage = nullptr;
     ImageButton* m_pBackButton = nullptr;
+    ImageButton* m_pStopButton = nullptr; // the template's IDC_STOP
     QIcon m_hIcon;
     QString m_strOracleService;
     QString m_strOracleUser;
@@ -104,7 +105,6 @@ private:
     QString m_strMySqlPassword;
     QFont m_groupFont;
     std::unique_ptr<Ui::CTabwrightDlg> m_ui;
-    ImageButton* m_stopButton = nullptr;
 
     RunContext& m_context;
     std::vector<std::string> m_tableNames;

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::function<bool(const QString&, bool)>& testOpener() {
+std::function<bool(const QString&, bool)>& TestOpener() {
     static std::function<bool(const QString&, bool)> opener;
     return opener;
 }
@@ -40,8 +40,8 @@ public:
 } // namespace
 
 void OpenWithDesktop(const QString& target, bool maximised) {
-    if (testOpener()) {
-        testOpener()(target, maximised);
+    if (TestOpener()) {
+        TestOpener()(target, maximised);
         return;
     }
     // Linux desktops choose the window state of the opened document themselves.
@@ -50,8 +50,8 @@ void OpenWithDesktop(const QString& target, bool maximised) {
 
 void OpenWithDesktop(const QString& target, bool maximised, QObject* context,
                      std::function<void()> cannotOpen) {
-    if (testOpener()) {
-        if (!testOpener()(target, maximised)) {
+    if (TestOpener()) {
+        if (!TestOpener()(target, maximised)) {
             cannotOpen();
         }
         return;
@@ -90,15 +90,15 @@ void OpenWithDesktop(const QString& target, bool maximised, QObject* context,
 
 void SetDesktopOpenerForTesting(std::function<void(const QString&, bool)> opener) {
     if (!opener) {
-        testOpener() = {};
+        TestOpener() = {};
         return;
     }
-    testOpener() = [opener = std::move(opener)](const QString& target, bool maximised) {
+    TestOpener() = [opener = std::move(opener)](const QString& target, bool maximised) {
         opener(target, maximised);
         return true;
     };
 }
 
 void SetAnsweringDesktopOpenerForTesting(std::function<bool(const QString&, bool)> opener) {
-    testOpener() = std::move(opener);
+    TestOpener() = std::move(opener);
 }

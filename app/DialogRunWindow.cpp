@@ -51,11 +51,11 @@ void DialogRunWindow::ShowCompletionMessage(const std::string& text, MessageIcon
 }
 
 void DialogRunWindow::SetTitle(const std::string& title) {
-    m_handOver.ShowLatest(kCaption, title);
+    m_handOver.ShowLatest(Caption, title);
 }
 
 void DialogRunWindow::SetProgressText(const std::string& text) {
-    m_handOver.ShowLatest(kProgressText, text);
+    m_handOver.ShowLatest(ProgressText, text);
 }
 
 void DialogRunWindow::StartActivityTimer() {
@@ -99,7 +99,7 @@ void DialogRunWindow::BeginRunControls(int tablesChecked) {
         m_window.m_pConvertButton->setEnabled(false);
         m_window.m_pConvertButton->hide();
         m_window.m_pBackButton->hide();
-        m_window.m_stopButton->show();
+        m_window.m_pStopButton->show();
         m_tableBarStep = 1;
         ui.IDC_PROGRESS_1->show();
         ui.IDC_PROGRESS_2->show();
@@ -117,7 +117,7 @@ void DialogRunWindow::EndRunControls() {
         m_window.m_pConvertButton->show();
         m_window.m_pBackButton->show();
         ui.IDC_PROGRESS_1->hide();
-        m_window.m_stopButton->hide();
+        m_window.m_pStopButton->hide();
         ui.IDC_PROGRESS_2->hide();
         ui.IDC_WAIT_TEXT->hide();
         ui.IDC_CONVERTED_LABEL->hide();

@@ -31,7 +31,7 @@ public:
 
 private:
     // The kinds of text the worker hands over without waiting.
-    enum HandedOverText : std::size_t { kCaption, kProgressText };
+    enum HandedOverText : std::size_t { Caption, ProgressText };
 
     CTabwrightDlg& m_window;
     WindowHandOver m_handOver;

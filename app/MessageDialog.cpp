@@ -1,12 +1,12 @@
 #include "MessageDialog.h"
 
 namespace {
-MessageDialog::Answerer& testAnswerer() {
+MessageDialog::Answerer& TestAnswerer() {
     static MessageDialog::Answerer answerer;
     return answerer;
 }
 
-QString& detailsBeingAnswered() {
+QString& DetailsBeingAnswered() {
     static QString details;
     return details;
 }
@@ -16,9 +16,9 @@ QMessageBox::StandardButton MessageDialog::Show(QWidget* owner, const QString& t
                                                 QMessageBox::Icon icon,
                                                 QMessageBox::StandardButtons buttons,
                                                 const QString& details) {
-    if (testAnswerer()) {
-        detailsBeingAnswered() = details;
-        return testAnswerer()(text, icon, buttons);
+    if (TestAnswerer()) {
+        DetailsBeingAnswered() = details;
+        return TestAnswerer()(text, icon, buttons);
     }
     const std::unique_ptr<QMessageBox> box = Create(owner, text, icon, buttons, details);
     return static_cast<QMessageBox::StandardButton>(box->exec());
@@ -37,9 +37,9 @@ std::unique_ptr<QMessageBox> MessageDialog::Create(QWidget* owner, const QString
 }
 
 const QString& MessageDialog::DetailsForTesting() {
-    return detailsBeingAnswered();
+    return DetailsBeingAnswered();
 }
 
 void MessageDialog::SetAnswererForTesting(Answerer answerer) {
-    testAnswerer() = std::move(answerer);
+    TestAnswerer() = std::move(answerer);
 }
