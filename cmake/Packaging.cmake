@@ -1,7 +1,7 @@
 # Installation layout and packages.
 #
-# Only the program, its help document and its desktop integration are installed: the Oracle
-# simulator and the tests carry no install rules. The Help button opens the help document
+# Only the program, its command-line twin tabwright-cli, the help document and the desktop
+# integration are installed: the Oracle simulator and the tests carry no install rules. The Help button opens the help document
 # from the folder of the (resolved) executable, so the two always share a folder.
 
 if(NOT DEFINED TABWRIGHT_HELP_FILE)
@@ -20,6 +20,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "a MySQL database and checks tables. Each checked table is recreated in\n"
     "Oracle with its primary key and unique constraint, and its rows are copied\n"
     "one by one while the window shows the progress.\n"
+    "\n"
+    "The command tabwright-cli runs the same conversion without a window, for\n"
+    "unattended runs: it lists databases and tables, converts, reads the\n"
+    "passwords from the terminal or standard input and reports by exit status.\n"
     "\n"
     "The Oracle client library (for example Oracle Instant Client) is not part\n"
     "of this package: it is found at run time on the library search path or\n"
@@ -43,8 +47,10 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 
     # Every library the program links comes from the system; nothing is looked up beside it.
     # (Hardening.cmake gives it Debian's hardening flags.)
-    set_target_properties(tabwright PROPERTIES INSTALL_RPATH "")
+    set_target_properties(tabwright tabwright-cli PROPERTIES INSTALL_RPATH "")
     install(TARGETS tabwright RUNTIME DESTINATION ${TABWRIGHT_INSTALL_PROGRAM_DIR})
+    # The command line needs nothing beside it, so it goes straight into bin.
+    install(TARGETS tabwright-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
     set(packagingDir ${CMAKE_BINARY_DIR}/packaging)
     file(MAKE_DIRECTORY ${packagingDir})
@@ -75,15 +81,17 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${packagingDir}/changelog.Debian
                    @ONLY)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/tabwright.1 ${packagingDir}/tabwright.1 @ONLY)
+    configure_file(${PROJECT_SOURCE_DIR}/cli/tabwright-cli.1 ${packagingDir}/tabwright-cli.1 @ONLY)
     find_program(GZIP_EXECUTABLE gzip REQUIRED)
-    foreach(plain changelog.Debian tabwright.1)
+    foreach(plain changelog.Debian tabwright.1 tabwright-cli.1)
         execute_process(COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${packagingDir}/${plain}
                         OUTPUT_FILE ${packagingDir}/${plain}.gz COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
     configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${packagingDir}/copyright @ONLY)
     install(FILES ${packagingDir}/changelog.Debian.gz ${packagingDir}/copyright
             DESTINATION ${TABWRIGHT_DOC_DIR})
-    install(FILES ${packagingDir}/tabwright.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${packagingDir}/tabwright.1.gz ${packagingDir}/tabwright-cli.1.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides
             DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tabwright)
 
@@ -103,7 +111,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 else()
     # Platform: Windows and others. The program and its help document share one folder; the
     # Qt and MariaDB Connector/C libraries are added there by the platform's deployment tools.
-    install(TARGETS tabwright RUNTIME DESTINATION .)
+    install(TARGETS tabwright tabwright-cli RUNTIME DESTINATION .)
     install(FILES ${TABWRIGHT_HELP_FILE} DESTINATION .)
     set(CPACK_GENERATOR ZIP)
 endif()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks an installed tree: check-layout.sh ROOT, where ROOT is the tree's /usr (a DESTDIR
-# install with the prefix /usr, or an unpacked package). Everything the desktop needs must be
-# there and nothing else: no simulator, no test program, no development file.
+# install with the prefix /usr, or an unpacked package). Everything the desktop and the command
+# line need must be there and nothing else: no simulator, no test program, no development file.
 set -euo pipefail
 root=${1:?usage: check-layout.sh ROOT}
 failures=0
@@ -46,6 +46,24 @@ if [[ -f $program ]]; then
     fi
 fi
 
+# The command line: a program of its own in bin, with its manual page, that needs the MariaDB
+# client but no window toolkit, no Oracle client and no build tree.
+cli=$root/bin/tabwright-cli
+if [[ -f $cli && ! -L $cli && -x $cli ]]; then
+    dynamic=$(readelf -d "$cli")
+    needed=$(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic")
+    grep -qxF libmariadb.so.3 <<<"$needed" || fail "tabwright-cli does not link libmariadb.so.3"
+    if grep -iE 'qt|x11|xcb|wayland|clntsh|sqlite|gtest|oracle' <<<"$needed"; then
+        fail "tabwright-cli links a library it must not need"
+    fi
+    if grep -E '\((RPATH|RUNPATH)\)' <<<"$dynamic"; then
+        fail "the installed tabwright-cli carries a library search path"
+    fi
+else
+    fail "bin/tabwright-cli is missing, a link or not executable"
+fi
+[[ -s $root/share/man/man1/tabwright-cli.1.gz ]] || fail "tabwright-cli has no manual page"
+
 # Desktop entry: its command is the installed link, its icon is in the theme.
 desktop_files=("$root"/share/applications/*.desktop)
 if [[ ${#desktop_files[@]} -ne 1 || ! -f ${desktop_files[0]} ]]; then
@@ -84,7 +102,7 @@ elif [[ -n ${desktop:-} ]]; then
 fi
 
 # Nothing beyond the program, its desktop integration and its documentation.
-allowed='^(bin/tabwright|lib/tabwright/tabwright|lib/tabwright/tabwright-help\.html|share/applications/[^/]+\.desktop|share/metainfo/[^/]+\.metainfo\.xml|share/icons/hicolor/(16x16|24x24|32x32|48x48|256x256)/apps/tabwright\.png|share/doc/tabwright/(copyright|changelog\.Debian\.gz)|share/man/man1/tabwright\.1\.gz|share/lintian/overrides/tabwright)$'
+allowed='^(bin/tabwright|bin/tabwright-cli|lib/tabwright/tabwright|lib/tabwright/tabwright-help\.html|share/applications/[^/]+\.desktop|share/metainfo/[^/]+\.metainfo\.xml|share/icons/hicolor/(16x16|24x24|32x32|48x48|256x256)/apps/tabwright\.png|share/doc/tabwright/(copyright|changelog\.Debian\.gz)|share/man/man1/tabwright(-cli)?\.1\.gz|share/lintian/overrides/tabwright)$'
 while IFS= read -r path; do
     grep -qE "$allowed" <<<"$path" || fail "unexpected file installed: $path"
 done < <(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)

@@ -45,8 +45,8 @@ while read -r mode owner _ _ _ path rest; do
     d*) [[ $mode == drwxr-xr-x ]] || fail "folder $path has mode $mode" ;;
     l*) [[ $path == ./usr/bin/tabwright && $rest == "-> ../lib/tabwright/tabwright" ]] ||
             fail "unexpected link $path $rest" ;;
-    *) if [[ $path == ./usr/lib/tabwright/tabwright ]]; then
-           [[ $mode == -rwxr-xr-x ]] || fail "the program has mode $mode"
+    *) if [[ $path == ./usr/lib/tabwright/tabwright || $path == ./usr/bin/tabwright-cli ]]; then
+           [[ $mode == -rwxr-xr-x ]] || fail "$path has mode $mode"
        else
            [[ $mode == -rw-r--r-- ]] || fail "$path has mode $mode"
        fi ;;
@@ -57,10 +57,12 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 bash "$here/check-layout.sh" "$unpacked/usr" || fail "the package's layout"
-[[ $(file -b "$unpacked/usr/lib/tabwright/tabwright") == *", stripped"* ]] ||
-    fail "the packaged program is not stripped"
-bash "$here/hardening.sh" "$unpacked/usr/lib/tabwright/tabwright" >/dev/null ||
-    fail "the packaged program is not hardened"
+for program in lib/tabwright/tabwright bin/tabwright-cli; do
+    [[ $(file -b "$unpacked/usr/$program") == *", stripped"* ]] ||
+        fail "the packaged $program is not stripped"
+    bash "$here/hardening.sh" "$unpacked/usr/$program" >/dev/null ||
+        fail "the packaged $program is not hardened"
+done
 
 # apt resolves the package's dependencies against this system without changing anything.
 if ! apt-get install --simulate --no-install-recommends "$deb" >"$unpacked/apt.log" 2>&1; then
