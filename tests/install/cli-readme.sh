@@ -26,6 +26,7 @@ ln -s "$build" "$place/build"
 ln -s "$repo/tests" "$place/tests"
 ln -s "$repo/scripts" "$place/scripts"
 # Should the example stop part-way, its server is stopped all the same.
+# shellcheck disable=SC2016 # expanded by the shell that runs the example
 guard='trap '\''[[ -n ${work:-} ]] && bash tests/fixtures/mariadb-server.sh stop "$work/mariadb" >/dev/null; rm -rf "${work:-/nonexistent}"'\'' EXIT'
 script=$(printf '%s\n%s\n' "$guard" "$(grep -v '^cmake --build ' <<<"$example")")
 output=$(cd "$place" && env -u ORACLE_SIM_STATE -u ORACLE_HOME bash -c "$script" 2>&1) || true
