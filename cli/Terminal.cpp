@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -23,10 +24,10 @@ bool g_stderrIsTerminal = false;
 
 constexpr std::size_t kLongestPassword = 4096;
 
-void WriteAll(const char* text) {
+void WriteAll(const char* text, int fd = STDERR_FILENO) {
     std::size_t left = std::strlen(text);
     while (left > 0) {
-        const ssize_t written = write(STDERR_FILENO, text, left);
+        const ssize_t written = write(fd, text, left);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -107,13 +108,19 @@ bool ReadPassword(const char* prompt, std::string& password) {
     password.clear();
     const bool terminal =
         isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &g_savedTerminal) == 0;
+    // The prompt goes to the terminal the password is typed at, even when standard error
+    // has been sent elsewhere.
+    int promptFd = STDERR_FILENO;
     if (terminal) {
+        const int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (tty >= 0)
+            promptFd = tty;
         // Echo goes off before the prompt shows: whatever answers the prompt is never echoed.
         termios silent = g_savedTerminal;
         silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         g_echoOff = true;
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
-        WriteAll(prompt);
+        WriteAll(prompt, promptFd);
     }
     // Byte by byte: whatever follows the line stays unread for the next password.
     bool any = false;
@@ -136,7 +143,9 @@ bool ReadPassword(const char* prompt, std::string& password) {
     if (terminal) {
         tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
         g_echoOff = false;
-        WriteAll("\n");
+        WriteAll("\n", promptFd);
+        if (promptFd != STDERR_FILENO)
+            close(promptFd);
     }
     if (!password.empty() && password.back() == '\r')
         password.pop_back();
