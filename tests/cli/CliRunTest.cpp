@@ -329,6 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    1,
                    "ORA-02263",
+                   // In the list's order, not the command line's.
+                   "items \u2192 ITEMS: 3 row(s) read, 3 copied, 0 not copied; converted\n"
                    "shapes \u2192 SHAPES: 0 row(s) read, 0 copied, 0 not copied; creation "
                    "failed: ORA-02263"},
         StatusCase{"WrongMySqlPassword",
