@@ -111,7 +111,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 else()
     # Platform: Windows and others. The program and its help document share one folder; the
     # Qt and MariaDB Connector/C libraries are added there by the platform's deployment tools.
-    install(TARGETS tabwright tabwright-cli RUNTIME DESTINATION .)
+    install(TARGETS tabwright RUNTIME DESTINATION .)
     install(FILES ${TABWRIGHT_HELP_FILE} DESTINATION .)
     set(CPACK_GENERATOR ZIP)
 endif()
