@@ -35,6 +35,7 @@ ImageButtons AddImageButtons(QDialog& window, Ui::CTabwrightDlg& ui);
 // text, and groupFont on the four group boxes.
 void ApplyAppearance(QDialog& window, Ui::CTabwrightDlg& ui, const QFont& groupFont);
 
+// The names assistive technology gives the controls the template leaves unnamed.
 void ApplyAccessibleNames(Ui::CTabwrightDlg& ui, const ImageButtons& buttons);
 
 } // namespace MainWindowLook
