@@ -1,6 +1,7 @@
 #include "ColumnList.h"
 
 #include "convert/ColumnTypeMapping.h"
+#include "convert/ConversionRun.h"
 #include "source/SourceConnection.h"
 
 #include <vector>
@@ -9,6 +10,9 @@ std::optional<ColumnList> BuildColumnList(SourceConnection& source, ConversionWi
                                           const std::string& tableName) {
     std::optional<SourceResult> listing = source.ListFields(tableName);
     if (!listing) {
+        // A table that cannot be listed because MySQL is gone is no fault of the table.
+        if (source.ConnectionGone())
+            throw SourceConnectionLost{};
         window.StopActivityTimer();
         window.ShowMessage(tableName + " table is not in expected format.", MessageIcon::None);
         return std::nullopt;

@@ -22,7 +22,7 @@ constexpr std::size_t kLongestDatabaseName = 64;
 void ConvertTable(SourceConnection& source, TargetConnection& target, ConversionWindow& window,
                   const std::string& sourceName, std::map<std::string, std::string>& claimedBy,
                   const ReadLimits& limits, const RunSignals& runSignals, ConversionRun& run,
-                  TableOutcome& outcome) {
+                  TableOutcome& outcome, bool& reachedOracle) {
     const std::optional<ColumnList> columnList = BuildColumnList(source, window, sourceName);
     if (!columnList) {
         outcome.result = TableOutcome::Result::Refused;
@@ -38,14 +38,15 @@ void ConvertTable(SourceConnection& source, TargetConnection& target, Conversion
         const std::uint64_t available =
             limits.memoryAvailable != 0 ? limits.memoryAvailable : AvailableMemory();
         if (available != 0 && needed > available &&
-            !window.AskYesNo(
-                WholeReadQuestion(sourceName, *plan.estimatedRows, needed, available), false)) {
+            !window.AskYesNo(WholeReadQuestion(sourceName, *plan.estimatedRows, needed, available),
+                             false)) {
             outcome.result = TableOutcome::Result::Refused;
             outcome.reason = WholeReadRefusedReason(needed, available);
             return;
         }
     }
     const std::string keyClause = BuildKeyClause(source, sourceName, columnList->names);
+    reachedOracle = true;
     const std::optional<TargetTable> table =
         CreateTargetTable(target, window, sourceName, columnList->text, keyClause, outcome);
     if (!table)
@@ -92,6 +93,17 @@ ConversionRun RunConversion(SourceConnection& source, TargetConnection& target,
     run.started = true;
     window.BeginRunControls(run.tablesChecked);
 
+    // A connection lost in the middle of the run is made again, the title telling so, and the
+    // table in hand goes on from where it stood.
+    ReconnectPolicy reconnect;
+    reconnect.delays = request.reconnectDelays;
+    reconnect.onAttempt = [&window](int attempt, int attempts) {
+        window.SetTitle(ReconnectingTitle(attempt, attempts));
+    };
+    reconnect.abandon = &runSignals.interrupt;
+    source.SetReconnectPolicy(std::move(reconnect));
+    bool sourceLost = false;
+
     std::map<std::string, std::string> claimedBy;
     std::size_t stoppedAt = items.size();
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -109,17 +121,45 @@ ConversionRun RunConversion(SourceConnection& source, TargetConnection& target,
         outcome.oracleName = OracleTableName(run.currentTable);
 
         const int convertedBefore = run.tablesConverted;
-        ConvertTable(source, target, window, run.currentTable, claimedBy, request.readLimits,
-                     runSignals, run, outcome);
+        bool reachedOracle = false;
+        try {
+            ConvertTable(source, target, window, run.currentTable, claimedBy, request.readLimits,
+                         runSignals, run, outcome, reachedOracle);
+        } catch (const SourceConnectionLost&) {
+            // No table can be read any more: the one in hand ends here, and unless Oracle
+            // already heard of it, it was never taken up.
+            sourceLost = true;
+            stoppedAt = i + 1;
+            if (!reachedOracle) {
+                run.tableOutcomes.pop_back();
+                run.notTakenUp.push_back({items[i].name, true});
+            } else if (outcome.result == TableOutcome::Result::Converted) {
+                outcome.result = TableOutcome::Result::CopyCutShort;
+                outcome.reason = "MySQL connection lost";
+            }
+        }
         if (run.tablesConverted == convertedBefore)
             ++run.tablesFailed;
+        if (sourceLost)
+            break;
     }
+    source.SetReconnectPolicy({});
     // An interrupt ends the run early even when it cut the last table short.
     if (runSignals.interrupt)
         run.stoppedEarly = true;
     for (std::size_t i = stoppedAt; i < items.size(); ++i) {
-        if (items[i].checked)
-            run.notTakenUp.push_back(items[i].name);
+        if (items[i].checked) {
+            run.notTakenUp.push_back({items[i].name, sourceLost});
+            // Tables a lost connection kept from the run failed; those a Stop left did not.
+            if (sourceLost)
+                ++run.tablesFailed;
+        }
+    }
+    if (sourceLost) {
+        window.StopActivityTimer();
+        window.ShowMessage(
+            SourceLostText(source.ServerName(), source.LastError(), run.notTakenUp.size()),
+            MessageIcon::None);
     }
 
     window.EndRunControls();

@@ -36,6 +36,10 @@ struct RunSignals {
     std::atomic<bool> interrupt{false};
 };
 
+// A MySQL connection that was lost and could not be made again: the run cannot go on with
+// any table.
+struct SourceConnectionLost {};
+
 // The record of one run, kept by the worker while it works and handed to its caller at the
 // end.
 struct ConversionRun {
@@ -50,8 +54,13 @@ struct ConversionRun {
     bool stoppedEarly = false;
     // One entry per table taken up, in list order.
     std::vector<TableOutcome> tableOutcomes;
-    // Checked tables a Stop left untouched.
-    std::vector<std::string> notTakenUp;
+    // Checked tables the run never took up: after a Stop, or when the MySQL connection was
+    // lost for good.
+    struct NotTakenUp {
+        std::string name;
+        bool connectionLost = false;
+    };
+    std::vector<NotTakenUp> notTakenUp;
     // Whether the run got past its start: false after the empty-selection warning or without
     // a usable database.
     bool started = false;

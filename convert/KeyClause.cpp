@@ -1,5 +1,6 @@
 #include "KeyClause.h"
 
+#include "convert/ConversionRun.h"
 #include "convert/OracleNames.h"
 
 namespace {
@@ -99,8 +100,11 @@ std::string buildKeyClause(SourceConnection& source, const std::string& tableNam
                            const TableColumnNames* columns) {
     const auto listFields = [&]() -> std::optional<SourceFieldList> {
         auto result = source.ListFields(tableName);
-        if (!result)
+        if (!result) {
+            if (source.ConnectionGone())
+                throw SourceConnectionLost{};
             return std::nullopt;
+        }
         SourceFieldList fields;
         while (auto field = source.FetchField(*result))
             fields.push_back(std::move(*field));

@@ -197,6 +197,11 @@ bool CopyTableRows(SourceConnection& source, TargetConnection& target, Conversio
             outcome.rowsRead = reader.RowsRead();
             if (status == TableReader::Status::End)
                 break;
+            if (status != TableReader::Status::Row && source.ConnectionGone()) {
+                cutShort(reader.RowsInHand(), "MySQL connection lost");
+                failures.ShowSummaries(window, sourceName);
+                throw SourceConnectionLost{};
+            }
             if (status != TableReader::Status::Row) {
                 readFailed(status);
                 failures.ShowSummaries(window, sourceName);
@@ -208,6 +213,11 @@ bool CopyTableRows(SourceConnection& source, TargetConnection& target, Conversio
             const std::int64_t rowsLeft = reader.RowsInHand() + 1;
             const RowRendering rendering =
                 RenderRow(source, sourceName, row, fieldCount, types, values);
+            if (rendering == RowRendering::SourceLost && source.ConnectionGone()) {
+                cutShort(rowsLeft, "MySQL connection lost");
+                failures.ShowSummaries(window, sourceName);
+                throw SourceConnectionLost{};
+            }
             if (rendering == RowRendering::SourceLost) {
                 cutShort(rowsLeft, "MySQL stopped answering");
                 window.StopActivityTimer();

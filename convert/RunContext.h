@@ -5,6 +5,7 @@
 #include "convert/TableRead.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -31,6 +32,10 @@ struct RunRequest {
     std::size_t checkMarksToClear = 0;
     // How much of a table one read may hold.
     ReadLimits readLimits;
+    // The waits before each attempt to connect to MySQL again when the connection is lost.
+    std::vector<std::chrono::milliseconds> reconnectDelays{
+        std::chrono::seconds(1), std::chrono::seconds(5), std::chrono::seconds(15),
+        std::chrono::seconds(30)};
 };
 
 // The two connections and the conversion worker, owned by the application and passed to

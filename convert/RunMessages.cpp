@@ -54,6 +54,17 @@ std::string WholeReadRefusedReason(std::uint64_t bytesNeeded, std::uint64_t byte
            " of memory, more than the " + Megabytes(bytesAvailable) + " available";
 }
 
+std::string SourceLostText(const std::string& server, const std::string& lastError,
+                           std::size_t tablesNotTakenUp) {
+    return "The connection to MySQL server " + server + " was lost and could not be made again (" +
+           lastError + "). " + std::to_string(tablesNotTakenUp) + " Table(s) were not taken up.";
+}
+
+std::string ReconnectingTitle(int attempt, int attempts) {
+    return "MySQL connection lost: reconnecting (" + std::to_string(attempt) + " of " +
+           std::to_string(attempts) + ")...";
+}
+
 std::string RowsLeftOutText(const std::string& table, std::int64_t rows) {
     return table + ": " + std::to_string(rows) +
            " row(s) were not copied because a binary value holds a zero byte or bytes that are "
@@ -79,7 +90,7 @@ CompletionMessage MakeCompletionMessage(int tablesChecked, int tablesConverted, 
 }
 
 std::string CompletionDetails(const std::vector<TableOutcome>& outcomes,
-                              const std::vector<std::string>& notTakenUp) {
+                              const std::vector<ConversionRun::NotTakenUp>& notTakenUp) {
     std::string details;
     for (const TableOutcome& outcome : outcomes) {
         details += outcome.mysqlName + " \u2192 " + outcome.oracleName + ": " +
@@ -105,8 +116,9 @@ std::string CompletionDetails(const std::vector<TableOutcome>& outcomes,
             details += "    column " + mysqlName + " \u2192 " + oracleName +
                        " (renamed: an earlier column took " + OracleColumnName(mysqlName) + ")\n";
     }
-    for (const std::string& name : notTakenUp)
-        details +=
-            name + " \u2192 " + OracleTableName(name) + ": not converted, the run was stopped\n";
+    for (const ConversionRun::NotTakenUp& table : notTakenUp)
+        details += table.name + " \u2192 " + OracleTableName(table.name) +
+                   (table.connectionLost ? ": not taken up: MySQL connection lost\n"
+                                         : ": not converted, the run was stopped\n");
     return details;
 }

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "convert/ConversionRun.h"
 #include "convert/ConversionWindow.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-struct TableOutcome;
 
 // "<tablesStarted> of <tablesCheckedText> Table(s) are converted."
 std::string ProgressText(int tablesStarted, const std::string& tablesCheckedText);
@@ -40,4 +39,10 @@ CompletionMessage MakeCompletionMessage(int tablesChecked, int tablesConverted, 
 // what became of it, then one indented line per column whose Oracle name was numbered. Tables
 // the run never took up (after Stop) are listed as such.
 std::string CompletionDetails(const std::vector<TableOutcome>& outcomes,
-                              const std::vector<std::string>& notTakenUp);
+                              const std::vector<ConversionRun::NotTakenUp>& notTakenUp);
+
+// The one message of a run whose MySQL connection could not be made again.
+std::string SourceLostText(const std::string& server, const std::string& lastError,
+                           std::size_t tablesNotTakenUp);
+// The title while the connection is made again.
+std::string ReconnectingTitle(int attempt, int attempts);

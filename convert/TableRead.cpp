@@ -1,5 +1,7 @@
 #include "TableRead.h"
 
+#include "convert/ConversionRun.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -72,11 +74,15 @@ std::optional<KeyColumn::Literal> LiteralKind(std::string_view dataType) {
 // Every row of a query's result as texts (NULL as nothing); nothing when the query fails.
 std::optional<std::vector<std::vector<std::optional<std::string>>>>
 QueryRows(SourceConnection& source, const std::string& statement) {
-    if (source.Query(statement) != 0)
+    std::optional<SourceResult> result;
+    if (source.Query(statement) == 0)
+        result = source.StoreResult();
+    if (!result) {
+        // A catalog that cannot be asked because MySQL is gone is no reason to read whole.
+        if (source.ConnectionGone())
+            throw SourceConnectionLost{};
         return std::nullopt;
-    std::optional<SourceResult> result = source.StoreResult();
-    if (!result)
-        return std::nullopt;
+    }
     std::vector<std::vector<std::optional<std::string>>> rows;
     while (SourceRow row = source.FetchRow(*result)) {
         auto& values = rows.emplace_back();
@@ -138,8 +144,11 @@ std::vector<KeyColumn> ChooseKey(SourceConnection& source, const std::string& ta
 
     // Where each key column stands in SELECT *.
     std::optional<SourceResult> fields = source.ListFields(table);
-    if (!fields)
+    if (!fields) {
+        if (source.ConnectionGone())
+            throw SourceConnectionLost{};
         return {};
+    }
     std::vector<std::string> columns;
     while (std::optional<SourceField> field = source.FetchField(*fields))
         columns.push_back(field->originalName);

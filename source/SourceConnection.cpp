@@ -4,6 +4,9 @@
 
 #include <mysql.h>
 
+#include <algorithm>
+#include <thread>
+
 namespace {
 constexpr bool sameCode(SourceType::Code name, enum_field_types code) {
     return static_cast<int>(name) == static_cast<int>(code);
@@ -67,6 +70,18 @@ struct SourceConnection::Handle {
     // Shared with the results read from it: the library may look back at the connection
     // when a result is released, so a result keeps it open until the result is gone.
     std::shared_ptr<MYSQL> mysql;
+
+    // What connecting again needs: the server and port that answered, the login, and the
+    // database made current.
+    std::string server;
+    unsigned int port = 0;
+    std::string login;
+    std::string password;
+    std::string database;
+
+    ReconnectPolicy policy;
+    bool gone = false;
+    std::string lastError;
 };
 
 struct SourceResult::Handle {
@@ -123,14 +138,22 @@ bool SourceConnection::Connect(const std::string& server, const std::string& log
         return false;
     }
     m_handle->mysql.reset(mysql, ConnectionCloser{});
+    m_handle->gone = false;
+    m_handle->database.clear();
     for (const unsigned int port : kPorts) {
         // A failed attempt leaves the handle without any of its options.
         ApplyConnectOptions(mysql);
         if (mysql_real_connect(mysql, server.c_str(), login.c_str(), password.c_str(), "", port,
                                nullptr, 0)) {
+            m_handle->server = server;
+            m_handle->port = port;
+            m_handle->login = login;
+            m_handle->password = password;
+            m_handle->lastError.clear();
             return true;
         }
     }
+    m_handle->lastError = mysql_error(mysql);
     return false;
 }
 
@@ -155,38 +178,172 @@ std::vector<std::string> FirstColumn(MYSQL_RES* listing) {
 
 } // namespace
 
+namespace {
+
+// The failures that mean the connection itself is gone rather than the statement refused.
+bool ConnectionIsGone(MYSQL* mysql) {
+    switch (mysql_errno(mysql)) {
+    case 1053: // server shutdown in progress
+    case 1927: // connection was killed
+    case 2002: // cannot connect through the socket
+    case 2003: // cannot connect to the server
+    case 2006: // server has gone away
+    case 2013: // lost connection during query (a read time-out too)
+    case 2055: // lost connection, with the system error
+    case 4031: // disconnected for inactivity
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Waits the delay in short steps, so that an abandoned run does not wait it out.
+bool WaitUnlessAbandoned(std::chrono::milliseconds delay, const std::atomic<bool>* abandon) {
+    const auto until = std::chrono::steady_clock::now() + delay;
+    while (std::chrono::steady_clock::now() < until) {
+        if (abandon != nullptr && *abandon) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            std::chrono::milliseconds(50), until - std::chrono::steady_clock::now()));
+    }
+    return abandon == nullptr || !*abandon;
+}
+
+// Runs the operation; when it fails because the connection is gone, connects again as the
+// policy says and runs it once more. succeeded tells a result that worked from one that
+// failed.
+template <typename Operation, typename Succeeded>
+auto Resilient(SourceConnection& connection, SourceConnection::Handle& handle, Operation operation,
+               Succeeded succeeded) {
+    // A server that keeps dropping the connection is not chased for ever.
+    constexpr int kRecoveries = 3;
+    auto result = operation(false);
+    for (int recovery = 0; !succeeded(result) && recovery < kRecoveries; ++recovery) {
+        MYSQL* mysql = handle.mysql.get();
+        if (mysql == nullptr || !ConnectionIsGone(mysql)) {
+            if (mysql != nullptr) {
+                handle.lastError = mysql_error(mysql);
+            }
+            handle.gone = false;
+            return result;
+        }
+        handle.lastError = mysql_error(mysql);
+        handle.gone = true;
+        const std::vector<std::chrono::milliseconds>& delays = handle.policy.delays;
+        bool reconnected = false;
+        for (std::size_t attempt = 0; attempt < delays.size() && !reconnected; ++attempt) {
+            if (handle.policy.onAttempt) {
+                handle.policy.onAttempt(static_cast<int>(attempt + 1),
+                                        static_cast<int>(delays.size()));
+            }
+            if (!WaitUnlessAbandoned(delays[attempt], handle.policy.abandon)) {
+                break;
+            }
+            reconnected = connection.Reconnect();
+        }
+        if (!reconnected) {
+            return result;
+        }
+        result = operation(true);
+    }
+    if (succeeded(result)) {
+        handle.gone = false;
+    }
+    return result;
+}
+
+} // namespace
+
+bool SourceConnection::Reconnect() {
+    Handle& handle = *m_handle;
+    if (handle.server.empty() && handle.port == 0) {
+        return false;
+    }
+    MYSQL* mysql = mysql_init(nullptr);
+    if (!mysql) {
+        return false;
+    }
+    std::shared_ptr<MYSQL> fresh(mysql, ConnectionCloser{});
+    ApplyConnectOptions(mysql);
+    if (!mysql_real_connect(mysql, handle.server.c_str(), handle.login.c_str(),
+                            handle.password.c_str(), "", handle.port, nullptr, 0)) {
+        handle.lastError = mysql_error(mysql);
+        return false;
+    }
+    if (!handle.database.empty()) {
+        const std::string use = "USE " + QuoteSourceName(handle.database);
+        if (mysql_query(mysql, use.c_str()) != 0) {
+            handle.lastError = mysql_error(mysql);
+            return false;
+        }
+    }
+    // Results still being read keep the old connection until they are released.
+    handle.mysql = std::move(fresh);
+    handle.gone = false;
+    return true;
+}
+
+void SourceConnection::SetReconnectPolicy(ReconnectPolicy policy) {
+    m_handle->policy = std::move(policy);
+}
+
+bool SourceConnection::ConnectionGone() const {
+    return m_handle->gone;
+}
+
+std::string SourceConnection::ServerName() const {
+    return m_handle->server + ":" + std::to_string(m_handle->port);
+}
+
+std::string SourceConnection::LastError() const {
+    return m_handle->lastError;
+}
+
 std::vector<std::string> SourceConnection::ListDatabases() {
     if (!m_handle->mysql) {
         return {};
     }
-    return FirstColumn(mysql_list_dbs(m_handle->mysql.get(), kEveryName));
+    std::vector<std::string> names = FirstColumn(mysql_list_dbs(m_handle->mysql.get(), kEveryName));
+    m_handle->gone = names.empty() && ConnectionIsGone(m_handle->mysql.get());
+    return names;
 }
 
 bool SourceConnection::UseDatabase(const std::string& database) {
-    return Query("USE " + QuoteSourceName(database)) == 0;
+    if (Query("USE " + QuoteSourceName(database)) != 0) {
+        return false;
+    }
+    m_handle->database = database;
+    return true;
 }
 
 std::vector<std::string> SourceConnection::ListTables() {
     if (!m_handle->mysql) {
         return {};
     }
-    return FirstColumn(mysql_list_tables(m_handle->mysql.get(), kEveryName));
+    std::vector<std::string> names =
+        FirstColumn(mysql_list_tables(m_handle->mysql.get(), kEveryName));
+    m_handle->gone = names.empty() && ConnectionIsGone(m_handle->mysql.get());
+    return names;
 }
 
 std::optional<SourceResult> SourceConnection::ListFields(const std::string& table) {
     if (!m_handle->mysql) {
         return std::nullopt;
     }
-    MYSQL* mysql = m_handle->mysql.get();
-    MYSQL_RES* fields = nullptr;
-    if (table.size() <= kLongestFieldListingName) {
-        fields = mysql_list_fields(mysql, table.c_str(), kEveryName);
-    } else {
-        const std::string noRows = "SELECT * FROM " + QuoteSourceName(table) + " LIMIT 0";
-        if (mysql_query(mysql, noRows.c_str()) == 0) {
-            fields = mysql_store_result(mysql);
+    const auto list = [&](bool) -> MYSQL_RES* {
+        MYSQL* mysql = m_handle->mysql.get();
+        if (table.size() <= kLongestFieldListingName) {
+            return mysql_list_fields(mysql, table.c_str(), kEveryName);
         }
-    }
+        const std::string noRows = "SELECT * FROM " + QuoteSourceName(table) + " LIMIT 0";
+        if (mysql_query(mysql, noRows.c_str()) != 0) {
+            return nullptr;
+        }
+        return mysql_store_result(mysql);
+    };
+    MYSQL_RES* fields = Resilient(*this, *m_handle, list,
+                                  [](const MYSQL_RES* result) { return result != nullptr; });
     if (!fields) {
         return std::nullopt;
     }
@@ -218,14 +375,28 @@ int SourceConnection::Query(const std::string& statement) {
     if (!m_handle->mysql) {
         return 1;
     }
-    return mysql_query(m_handle->mysql.get(), statement.c_str());
+    // A query sent again after its connection was lost is the same query.
+    m_lastStatement = statement;
+    return Resilient(
+        *this, *m_handle,
+        [&](bool) { return mysql_query(m_handle->mysql.get(), statement.c_str()); },
+        [](int status) { return status == 0; });
 }
 
 std::optional<SourceResult> SourceConnection::StoreResult() {
     if (!m_handle->mysql) {
         return std::nullopt;
     }
-    MYSQL_RES* stored = mysql_store_result(m_handle->mysql.get());
+    // A result that broke off is asked for again from the start, on a new connection.
+    const auto store = [&](bool again) -> MYSQL_RES* {
+        MYSQL* mysql = m_handle->mysql.get();
+        if (again && mysql_query(mysql, m_lastStatement.c_str()) != 0) {
+            return nullptr;
+        }
+        return mysql_store_result(mysql);
+    };
+    MYSQL_RES* stored = Resilient(*this, *m_handle, store,
+                                  [](const MYSQL_RES* result) { return result != nullptr; });
     if (!stored) {
         return std::nullopt;
     }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,6 +107,16 @@ private:
     std::unique_ptr<Handle> m_handle;
 };
 
+// How a connection that is lost in the middle of work is made again: one attempt after each
+// delay, each announced first. Without delays nothing is tried.
+struct ReconnectPolicy {
+    std::vector<std::chrono::milliseconds> delays;
+    // Before the wait for an attempt: its number (from 1) and the number of attempts.
+    std::function<void(int attempt, int attempts)> onAttempt;
+    // Set by another thread to give up waiting at once.
+    const std::atomic<bool>* abandon = nullptr;
+};
+
 // The program's one connection to the MySQL server being converted. The window thread
 // connects and lists the catalog; the conversion worker reads fields and rows afterwards,
 // never at the same time.
@@ -116,6 +129,21 @@ public:
 
     // Tries ports 3306, 3307, 3308 and 3309 in turn; true when one of them connects.
     bool Connect(const std::string& server, const std::string& login, const std::string& password);
+
+    // One attempt, at once, to connect again to the server and port that answered, with the
+    // same login and password (held in memory only), the same database made current.
+    bool Reconnect();
+    // While set, an operation that finds the connection gone (the server gone away, the
+    // connection lost during a query or timed out) connects again as the policy says and is
+    // done once more, so that the caller never sees the loss.
+    void SetReconnectPolicy(ReconnectPolicy policy);
+    // True when the latest failed operation failed because the connection is gone and it
+    // could not be made again; false after any success.
+    bool ConnectionGone() const;
+    // The server and port that answered, as "host:port", and the library's text of the
+    // latest failure.
+    std::string ServerName() const;
+    std::string LastError() const;
 
     std::vector<std::string> ListDatabases();
     // False when the server refuses to make the database current; the earlier one then
@@ -143,6 +171,7 @@ public:
 
 private:
     std::unique_ptr<Handle> m_handle;
+    std::string m_lastStatement;
 };
 
 // A MySQL name between backquotes, a backquote inside it doubled, so that no name can end

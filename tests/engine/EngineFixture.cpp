@@ -101,6 +101,9 @@ std::unique_ptr<ConsoleWindow> EngineFixture::convert(const std::vector<std::str
     window->setAnswer(options.answer);
     RunRequest request = window->request(options.checkedTablesLength.value_or(tables.size()));
     request.readLimits = options.readLimits;
+    request.reconnectDelays = options.reconnectDelays;
+    if (request.reconnectDelays.empty())
+        request.reconnectDelays = {std::chrono::milliseconds(50), std::chrono::milliseconds(50)};
     EXPECT_TRUE(m_context->StartRun(*window, std::move(request)));
     m_context->WaitForRun();
     return window;

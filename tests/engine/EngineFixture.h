@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,9 @@ protected:
         std::optional<std::size_t> checkedTablesLength; // the item count when absent
         std::function<void(ConsoleWindow&, const std::string& line)> onCall;
         ReadLimits readLimits;
+        // The waits before each attempt to connect to MySQL again; when empty, two short
+        // ones, so that a test of a lost connection does not wait a minute.
+        std::vector<std::chrono::milliseconds> reconnectDelays;
         // How the run's questions are answered; the default button's answer when absent.
         std::optional<bool> answer;
     };

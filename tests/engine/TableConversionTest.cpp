@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -705,35 +707,49 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.name);
     });
 
-// The MySQL connection dies in the middle of a table: the table ends there with one message,
-// what was committed stays, the next table is rejected, and the run ends truthfully.
+// The MySQL connection is killed in the middle of a table, as an admin's KILL, a network blip
+// or a server restart does: the run connects again, the title saying so, and both tables
+// arrive with every row exactly once, whether read whole or a chunk at a time.
 TEST_F(TableConversionTest, MySqlConnectionKilledInTheMiddleOfATable) {
     sourceSql("CREATE TABLE big (id INT); INSERT INTO big VALUES (1), (2), (3), (4), (5);"
+              "CREATE TABLE keyed (id INT PRIMARY KEY); INSERT INTO keyed SELECT seq FROM "
+              "seq_1_to_9;"
               "CREATE TABLE later (id INT); INSERT INTO later VALUES (1)");
     // A login of its own, so that the kill meets no other connection.
     TestMariaDb::exec("CREATE USER IF NOT EXISTS 'engine_kill'@'%' IDENTIFIED BY 'kill-secret';"
                       "GRANT ALL PRIVILEGES ON *.* TO 'engine_kill'@'%'");
     connectSource("engine_kill", "kill-secret");
-    RunOptions options;
-    options.onCall = [](ConsoleWindow&, const std::string& line) {
-        if (line != "SetTitle Converting Table: [BIG] 2 rows converted...")
-            return;
+    const auto killSource = [] {
         for (const TestMariaDb::Row& row : TestMariaDb::query(
                  "SELECT ID FROM information_schema.PROCESSLIST WHERE USER = 'engine_kill'"))
             TestMariaDb::exec("KILL CONNECTION " + row.at(0).value());
     };
-
-    const auto window = convert({"big", "later"}, options);
-
-    const std::vector<std::string> expected = {
-        "big table could not be read completely from MySQL.",
-        "later table is not in expected format.",
-        "MySQL to ORACLE conversion completed with errors: 0 of 2 Table(s) are converted, 2 "
-        "Table(s) failed and 3 row(s) were not copied.",
+    RunOptions options;
+    options.readLimits.chunkRows = 2;
+    options.reconnectDelays = {std::chrono::milliseconds(10), std::chrono::milliseconds(10)};
+    options.onCall = [&](ConsoleWindow&, const std::string& line) {
+        if (line == "SetTitle Converting Table: [BIG] 2 rows converted..." ||
+            line == "SetTitle Converting Table: [KEYED] 3 rows converted...")
+            killSource();
     };
-    EXPECT_EQ(messageTexts(*window), expected);
-    EXPECT_EQ(oracleRows("BIG").size(), 2u);
-    EXPECT_FALSE(oracleTableExists("LATER"));
+
+    const auto window = convert({"big", "keyed", "later"}, options);
+
+    EXPECT_EQ(messageTexts(*window),
+              std::vector<std::string>{"MySQL to ORACLE conversion completed successfully."});
+    const std::vector<std::string> reconnecting =
+        callsOf(*window, "SetTitle MySQL connection lost: reconnecting (1 of 2)...");
+    EXPECT_EQ(reconnecting.size(), 2u);
+    const auto ids = [this](const std::string& table) {
+        std::multiset<std::string> values;
+        for (const OracleRow& row : oracleRows(table))
+            values.insert(row.at(0).value_or("NULL"));
+        return values;
+    };
+    EXPECT_EQ(ids("BIG"), (std::multiset<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(ids("KEYED"),
+              (std::multiset<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    EXPECT_EQ(ids("LATER"), std::multiset<std::string>{"1"});
 }
 
 // Oracle goes away in the middle of a table: the lost session ends that table with one

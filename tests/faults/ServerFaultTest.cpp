@@ -10,16 +10,24 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <arpa/inet.h>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
+#include <numeric>
+#include <poll.h>
 #include <string>
 #include <string_view>
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -72,6 +80,34 @@ public:
     }
 
     std::string host() const { return firstLine(m_dir / "host"); }
+
+    // Kills the server at once, as a crash or a power cut does, and starts it again on the
+    // same data, address and port after the pause; returns once it answers again.
+    void restartAfter(std::chrono::milliseconds pause) {
+        const pid_t old = pid();
+        std::vector<std::string> arguments;
+        {
+            std::ifstream cmdline("/proc/" + std::to_string(old) + "/cmdline");
+            std::string argument;
+            while (std::getline(cmdline, argument, '\0'))
+                arguments.push_back(argument);
+        }
+        signalAndWait(old, SIGKILL, "ZX");
+        // Meanwhile the address stays taken, so that no other test's server is started on
+        // it, and every attempt to connect is turned away at once, as by a server starting.
+        refuseConnections(host(), pause);
+        std::string command = "setsid";
+        for (const std::string& argument : arguments)
+            command += " '" + argument + "'";
+        command += " >/dev/null 2>&1 &";
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("could not start the server again");
+        const std::string probe =
+            "mariadb --no-defaults --user=root --socket=" + (m_dir / "mysqld.sock").string() +
+            " -e 'SELECT 1' >/dev/null 2>&1";
+        for (int i = 0; i < 600 && std::system(probe.c_str()) != 0; ++i)
+            std::this_thread::sleep_for(100ms);
+    }
     pid_t pid() const { return static_cast<pid_t>(std::stol(firstLine(m_dir / "mysqld.pid"))); }
 
     // Statements as root through the socket.
@@ -86,6 +122,33 @@ public:
     }
 
 private:
+    // Accepts and closes every connection to host:3306 for the time given.
+    static void refuseConnections(const std::string& host, std::chrono::milliseconds time) {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int yes = 1;
+        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(3306);
+        ::inet_pton(AF_INET, host.c_str(), &address.sin_addr);
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener, 16) != 0) {
+            ::close(listener);
+            std::this_thread::sleep_for(time);
+            return;
+        }
+        const auto until = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < until) {
+            pollfd waiting{listener, POLLIN, 0};
+            if (::poll(&waiting, 1, 20) > 0) {
+                const int connection = ::accept(listener, nullptr, nullptr);
+                if (connection >= 0)
+                    ::close(connection);
+            }
+        }
+        ::close(listener);
+    }
+
     static std::string firstLine(const std::filesystem::path& file) {
         std::ifstream in(file);
         std::string line;
@@ -129,23 +192,30 @@ protected:
     }
 };
 
-// The server process dies (SIGKILL) after the second row of the first table was committed:
-// the rest of that table cannot be read any more, the next table cannot even be listed, and
-// the run ends at once with both counted as failed. The rows committed before stay.
+// The server process dies (SIGKILL) after the second row of the first table was committed
+// and does not come back: the run tries to connect again, then ends with one message that
+// names the server and says how many tables were not taken up. No table is blamed for the
+// lost connection, and the rows committed before stay.
 TEST_F(ServerFaultTest, MySqlServerKilledInTheMiddleOfATable) {
     OwnMariaDb server;
-    const RunOptions options = connectAndSignalAfterTwoParts(
+    RunOptions options = connectAndSignalAfterTwoParts(
         server, "CREATE TABLE later (id INT); INSERT INTO later VALUES (1);", SIGKILL, "ZX");
 
     const auto window = convertWithin(60s, {"parts", "later"}, options);
 
-    const std::vector<std::string> expected = {
-        "parts table could not be read completely from MySQL.",
-        "later table is not in expected format.",
-        // The 48 rows never reached count among the rows not copied.
-        completionText(2, 0, 2, 48),
-    };
-    EXPECT_EQ(messageTexts(*window), expected);
+    const std::vector<std::string> texts = messageTexts(*window);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_THAT(texts[0], testing::StartsWith("The connection to MySQL server " + server.host() +
+                                              ":3306 was lost and could not be made again ("));
+    EXPECT_THAT(texts[0], testing::EndsWith("). 1 Table(s) were not taken up."));
+    // The 48 rows never reached count among the rows not copied.
+    EXPECT_EQ(texts[1], completionText(2, 0, 2, 48));
+    EXPECT_EQ(window->completionDetails(),
+              "parts \u2192 PARTS: 50 row(s) read, 2 copied, 48 not copied; copy cut short: "
+              "MySQL connection lost\n"
+              "later \u2192 LATER: not taken up: MySQL connection lost\n");
+    EXPECT_EQ(callsOf(*window, "SetTitle MySQL connection lost: reconnecting (2 of 2)...").size(),
+              1u);
     const std::vector<OracleRow> rows = oracleRows("PARTS");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (OracleRow{"1", "part 1"}));
@@ -154,10 +224,62 @@ TEST_F(ServerFaultTest, MySqlServerKilledInTheMiddleOfATable) {
     EXPECT_FALSE(window->running());
 }
 
+// The server restarts in the middle of a table read a chunk at a time and again in the middle
+// of one read whole: each time the run waits for it, connects again and goes on from the row
+// in hand, and every row of both tables arrives exactly once.
+TEST_F(ServerFaultTest, MySqlServerRestartedInTheMiddleOfTables) {
+    OwnMariaDb server;
+    server.exec("CREATE DATABASE shop; USE shop;"
+                "CREATE TABLE parts (id INT PRIMARY KEY, name VARCHAR(20));"
+                "INSERT INTO parts SELECT seq, CONCAT('part ', seq) FROM seq_1_to_50;"
+                "CREATE TABLE notes (id INT, body VARCHAR(20));"
+                "INSERT INTO notes SELECT seq, CONCAT('note ', seq) FROM seq_1_to_30;"
+                "CREATE USER 'fault'@'%' IDENTIFIED BY 'fault-secret';"
+                "GRANT ALL PRIVILEGES ON *.* TO 'fault'@'%'");
+    ASSERT_TRUE(m_context->Source().Connect(server.host(), "fault", "fault-secret"));
+    m_context->Source().UseDatabase("shop");
+    m_database = "shop";
+    RunOptions options;
+    options.readLimits.chunkRows = 8;
+    // Attempts a second apart for as long as the restart may take.
+    options.reconnectDelays.assign(30, 1000ms);
+    std::thread restart;
+    options.onCall = [&](ConsoleWindow&, const std::string& line) {
+        if (line == "SetTitle Converting Table: [PARTS] 19 rows converted..." ||
+            line == "SetTitle Converting Table: [NOTES] 11 rows converted...") {
+            if (restart.joinable())
+                restart.join();
+            restart = std::thread([&server] { server.restartAfter(1500ms); });
+        }
+    };
+
+    const auto window = convertWithin(120s, {"parts", "notes"}, options);
+    if (restart.joinable())
+        restart.join();
+
+    EXPECT_EQ(messageTexts(*window),
+              std::vector<std::string>{"MySQL to ORACLE conversion completed successfully."});
+    EXPECT_GE(callsOf(*window, "SetTitle MySQL connection lost: reconnecting (1 of 30)...").size(),
+              2u);
+    const auto idsOf = [this](const std::string& table) {
+        std::vector<int> ids;
+        for (const OracleRow& row : oracleRows(table))
+            ids.push_back(std::stoi(row.at(0).value_or("0")));
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    std::vector<int> fifty(50);
+    std::iota(fifty.begin(), fifty.end(), 1);
+    std::vector<int> thirty(30);
+    std::iota(thirty.begin(), thirty.end(), 1);
+    EXPECT_EQ(idsOf("PARTS"), fifty);
+    EXPECT_EQ(idsOf("NOTES"), thirty);
+}
+
 // The server stops answering without closing the connection (frozen, or its host cut off
 // the network), after the second row of a table was committed. The copy must not wait for
-// it forever: the table ends with its message once the connection's read timeout expires,
-// the committed rows stay, and the run ends.
+// it forever: once the connection's read timeout expires and connecting again fails, the run
+// ends with its one message, and the committed rows stay.
 TEST_F(ServerFaultTest, MySqlServerFrozenInTheMiddleOfATable) {
     OwnMariaDb server;
     const RunOptions options = connectAndSignalAfterTwoParts(server, "", SIGSTOP, "TtZX");
@@ -168,12 +290,13 @@ TEST_F(ServerFaultTest, MySqlServerFrozenInTheMiddleOfATable) {
         server.stop();
     };
 
-    const auto window = convertWithin(90s, {"parts"}, options);
+    const auto window = convertWithin(150s, {"parts"}, options);
     ::kill(serverPid, SIGCONT);
 
-    EXPECT_EQ(messageTexts(*window),
-              (std::vector<std::string>{"parts table could not be read completely from MySQL.",
-                                        completionText(1, 0, 1, 48)}));
+    const std::vector<std::string> texts = messageTexts(*window);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_THAT(texts[0], HasSubstr("was lost and could not be made again"));
+    EXPECT_EQ(texts[1], completionText(1, 0, 1, 48));
     EXPECT_EQ(oracleRows("PARTS").size(), 2u);
 }
 
