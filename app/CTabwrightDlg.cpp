@@ -252,15 +252,26 @@ void CTabwrightDlg::ShowDatabaseNames(const std::vector<std::string>& names) {
 }
 
 void CTabwrightDlg::FillTableList(const QString& database) {
+    SourceConnection& source = m_context.Source();
+    bool opened = source.UseDatabase(database.toStdString());
+    // A connection lost since Next (a server restart, a run that could not connect again) is
+    // made again once before the database is blamed.
+    if (!opened && source.ConnectionGone() && source.Reconnect()) {
+        opened = source.UseDatabase(database.toStdString());
+    }
     // A database that cannot be made current lists nothing: the tables of the one that stays
     // current would be converted under the wrong name.
-    if (!m_context.Source().UseDatabase(database.toStdString())) {
+    if (!opened) {
         ShowTableNames({});
-        MessageDialog::Show(this, database + QStringLiteral(" database could not be opened."),
+        MessageDialog::Show(this,
+                            source.ConnectionGone()
+                                ? QStringLiteral("The connection to the MySQL server is lost. "
+                                                 "Press Back, then Next to connect again.")
+                                : database + QStringLiteral(" database could not be opened."),
                             QMessageBox::NoIcon);
         return;
     }
-    ShowTableNames(m_context.Source().ListTables());
+    ShowTableNames(source.ListTables());
 }
 
 void CTabwrightDlg::ShowTableNames(const std::vector<std::string>& names) {
@@ -327,26 +338,17 @@ void CTabwrightDlg::OnTableSelChange() {
 }
 
 void CTabwrightDlg::OnConvert() {
-    // Convert is hidden while a run works, so a worker that has not finished is never there;
-    // a finished one is joined first. The lists cannot change while the run works, so it
-    // takes them as they stand.
-    RunRequest request;
-    if (const QList<QListWidgetItem*> selected = m_ui->IDC_DATABASE_LIST->selectedItems();
-        !selected.isEmpty()) {
-        request.database = selected.first()->text().toStdString();
-    }
-    const CheckListWidget* list = m_ui->IDC_TABLE_LIST;
-    for (int i = 0; i < list->count(); ++i) {
-        const auto slot = static_cast<std::size_t>(i);
-        request.tables.push_back({slot < m_tableNames.size() ? m_tableNames[slot] : std::string(),
-                                  list->item(i)->checkState() == Qt::Checked});
-    }
-    request.checkMarksToClear = m_checkedTableCount;
-    m_context.StartRun(m_runWindow, std::move(request));
+    // Convert is hidden while a run works, and the lists cannot change then: the run takes
+    // them as they stand.
+    m_context.StartRun(m_runWindow, m_runWindow.RequestFromLists());
 }
 
 void CTabwrightDlg::OnStop() {
     m_context.RequestStop();
+    // The run stops only between two tables, maybe hours away: the Stop is taken at once.
+    m_pStopButton->setEnabled(false);
+    m_ui->IDC_WAIT_TEXT->setText(
+        QStringLiteral("Please wait.. The conversion stops once the current table is finished."));
 }
 
 void CTabwrightDlg::StepProgress(QProgressBar* bar, int step) {

@@ -42,6 +42,34 @@ void DialogRunWindow::ShowMessage(const std::string& text, MessageIcon icon) {
         [&] { MessageDialog::Show(&m_window, QString::fromStdString(text), ToBoxIcon(icon)); });
 }
 
+RunRequest DialogRunWindow::RequestFromLists() const {
+    RunRequest request;
+    if (const QList<QListWidgetItem*> selected = m_window.m_ui->IDC_DATABASE_LIST->selectedItems();
+        !selected.isEmpty()) {
+        request.database = selected.first()->text().toStdString();
+    }
+    const CheckListWidget* list = m_window.m_ui->IDC_TABLE_LIST;
+    for (int i = 0; i < list->count(); ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        request.tables.push_back(
+            {slot < m_window.m_tableNames.size() ? m_window.m_tableNames[slot] : std::string(),
+             list->item(i)->checkState() == Qt::Checked});
+    }
+    request.checkMarksToClear = m_window.m_checkedTableCount;
+    return request;
+}
+
+bool DialogRunWindow::AskYesNo(const std::string& text, bool defaultAnswer) {
+    bool yes = defaultAnswer;
+    m_handOver.Call([&] {
+        yes = MessageDialog::Show(&m_window, QString::fromStdString(text), QMessageBox::Question,
+                                  QMessageBox::Yes | QMessageBox::No, {},
+                                  defaultAnswer ? QMessageBox::Yes : QMessageBox::No) ==
+              QMessageBox::Yes;
+    });
+    return yes;
+}
+
 void DialogRunWindow::ShowCompletionMessage(const std::string& text, MessageIcon icon,
                                             const std::string& details) {
     m_handOver.Call([&] {
@@ -99,7 +127,13 @@ void DialogRunWindow::BeginRunControls(int tablesChecked) {
         m_window.m_pConvertButton->setEnabled(false);
         m_window.m_pConvertButton->hide();
         m_window.m_pBackButton->hide();
+        m_window.m_pStopButton->setEnabled(true);
         m_window.m_pStopButton->show();
+        // The text a Stop of an earlier run changed is the template's again.
+        if (m_waitText.isEmpty()) {
+            m_waitText = ui.IDC_WAIT_TEXT->text();
+        }
+        ui.IDC_WAIT_TEXT->setText(m_waitText);
         m_tableBarStep = 1;
         ui.IDC_PROGRESS_1->show();
         ui.IDC_PROGRESS_2->show();

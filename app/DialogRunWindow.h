@@ -2,6 +2,9 @@
 
 #include "app/WindowHandOver.h"
 #include "convert/ConversionWindow.h"
+#include "convert/RunContext.h"
+
+#include <QString>
 
 #include <cstddef>
 #include <string>
@@ -19,6 +22,10 @@ public:
     void ShowMessage(const std::string& text, MessageIcon icon) override;
     void ShowCompletionMessage(const std::string& text, MessageIcon icon,
                                const std::string& details) override;
+    // What Convert hands the run: the selected database and the table list as they stand.
+    RunRequest RequestFromLists() const;
+
+    bool AskYesNo(const std::string& text, bool defaultAnswer) override;
     void SetTitle(const std::string& title) override;
     void SetProgressText(const std::string& text) override;
     void StartActivityTimer() override;
@@ -36,4 +43,5 @@ private:
     CTabwrightDlg& m_window;
     WindowHandOver m_handOver;
     int m_tableBarStep = 1;
+    QString m_waitText; // the wait text of the template, kept while a Stop shows another
 };

@@ -13,17 +13,18 @@ public:
     using Answerer = std::function<QMessageBox::StandardButton(
         const QString& text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)>;
 
-    // Details, when given, sit behind the platform's "Show Details..." button, selectable.
-    static QMessageBox::StandardButton Show(QWidget* owner, const QString& text,
-                                            QMessageBox::Icon icon,
-                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                            const QString& details = {});
+    // Details, when given, sit behind the platform's "Show Details..." button, selectable. The
+    // default button, when given, is the one Enter presses.
+    static QMessageBox::StandardButton
+    Show(QWidget* owner, const QString& text, QMessageBox::Icon icon,
+         QMessageBox::StandardButtons buttons = QMessageBox::Ok, const QString& details = {},
+         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     // The box Show opens, not yet shown.
-    static std::unique_ptr<QMessageBox> Create(QWidget* owner, const QString& text,
-                                               QMessageBox::Icon icon,
-                                               QMessageBox::StandardButtons buttons,
-                                               const QString& details);
+    static std::unique_ptr<QMessageBox>
+    Create(QWidget* owner, const QString& text, QMessageBox::Icon icon,
+           QMessageBox::StandardButtons buttons, const QString& details,
+           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     // While set, no box opens: the answerer sees each message and gives the button pressed.
     // An empty function restores the real boxes.

@@ -108,6 +108,7 @@ private slots:
     void databaseChangesThatBringAndTakeScrollBars();
     void firstDatabaseWithoutTablesRightAfterNext();
     void databasesThatCannotBeOpened();
+    void selectionPageAfterTheConnectionWasLost();
     void moreThan1700Tables();
     void convertTwoTablesEndToEnd();
     void escapeWithNoDuringARunAndStop();
@@ -149,6 +150,10 @@ void ServerWindowTest::initTestCase() {
             "CREATE USER app_lister IDENTIFIED BY 'lister-secret';"
             "GRANT SHOW DATABASES ON *.* TO app_lister;"
             "GRANT SELECT ON app_shop.* TO app_lister;"
+            "DROP USER IF EXISTS app_killed;"
+            "CREATE USER app_killed IDENTIFIED BY 'killed-secret';"
+            "GRANT ALL ON app_shop.* TO app_killed;"
+            "GRANT ALL ON app_no_tables.* TO app_killed;"
             "DROP DATABASE IF EXISTS app_exit; CREATE DATABASE app_exit;"
             "CREATE TABLE app_exit.slow (id INT PRIMARY KEY, label VARCHAR(10));";
         for (int i = 1; i <= 40; ++i) {
@@ -674,6 +679,46 @@ void ServerWindowTest::convertTwoTablesEndToEnd() {
     QCOMPARE(opener.opened.first().target, CTabwrightDlg::ProductPageAddress());
 }
 
+// The connection made at Next is lost while the selection page is open (a server restart, an
+// administrator's KILL): the next click connects again and lists the tables, and when that is
+// impossible the page says the connection is lost, never that the database cannot be opened.
+void ServerWindowTest::selectionPageAfterTheConnectionWasLost() {
+    QStringList fields = goodFields();
+    fields[1] = "app_killed";
+    fields[2] = "killed-secret";
+    next(fields);
+    auto* databases = control<QListWidget>(*m_window, "IDC_DATABASE_LIST");
+    auto* tables = control<QListWidget>(*m_window, "IDC_TABLE_LIST");
+    clickItem(databases, kShop);
+    QCOMPARE(tables->count(), 4);
+    const auto killConnections = [] {
+        for (const TestMariaDb::Row& row : TestMariaDb::query(
+                 "SELECT ID FROM information_schema.PROCESSLIST WHERE USER = 'app_killed'"))
+            TestMariaDb::exec("KILL CONNECTION " + row.at(0).value());
+    };
+    const int messagesBefore = static_cast<int>(m_answerer->messages.size());
+
+    killConnections();
+    clickItem(databases, kEmpty);
+    QCOMPARE(tables->count(), 0);
+    QCOMPARE(static_cast<int>(m_answerer->messages.size()), messagesBefore);
+    clickItem(databases, kShop);
+    QCOMPARE(tables->count(), 4);
+    QCOMPARE(static_cast<int>(m_answerer->messages.size()), messagesBefore);
+
+    // The login is gone too: connecting again fails, and the page says what happened.
+    TestMariaDb::exec("DROP USER app_killed");
+    killConnections();
+    clickItem(databases, kEmpty);
+    TestMariaDb::exec("CREATE USER app_killed IDENTIFIED BY 'killed-secret';"
+                      "GRANT ALL ON app_shop.* TO app_killed;"
+                      "GRANT ALL ON app_no_tables.* TO app_killed");
+    QCOMPARE(m_answerer->texts().last(),
+             QString("The connection to the MySQL server is lost. Press Back, then Next to "
+                     "connect again."));
+    QCOMPARE(tables->count(), 0);
+}
+
 void ServerWindowTest::escapeWithNoDuringARunAndStop() {
     m_sim->setStatementDelay(std::chrono::milliseconds(40));
     next(goodFields());
@@ -700,7 +745,18 @@ void ServerWindowTest::escapeWithNoDuringARunAndStop() {
     QTRY_VERIFY_WITH_TIMEOUT(m_window->windowTitle().startsWith("Converting Table: [ITEMS]"),
                              30000);
     m_answerer->answer = QMessageBox::Ok;
+    auto* waitText = control<QLabel>(*m_window, "IDC_WAIT_TEXT");
+    const QString runningText = waitText->text();
     QTest::mouseClick(control(*m_window, "IDC_STOP"), Qt::LeftButton);
+    // The Stop is taken at once, though the run ends only after the table in hand; the title
+    // keeps counting its rows meanwhile.
+    QVERIFY(!control(*m_window, "IDC_STOP")->isEnabled());
+    QCOMPARE(waitText->text(),
+             QString("Please wait.. The conversion stops once the current table is finished."));
+    QVERIFY(m_context->Running());
+    const QString titleAtStop = m_window->windowTitle();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->windowTitle() != titleAtStop || !m_context->Running(),
+                             30000);
     QTRY_VERIFY_WITH_TIMEOUT(!m_context->Running(), 60000);
     QCOMPARE(m_answerer->messages.size(), 2);
     QVERIFY2(m_answerer->messages.last().text.startsWith("MySQL to ORACLE conversion stopped"),
@@ -710,6 +766,14 @@ void ServerWindowTest::escapeWithNoDuringARunAndStop() {
     QVERIFY(!m_sim->hasTable("SYSTEM", "UNTOUCHED"));
     QVERIFY(m_window->isVisible());
     QVERIFY(control(*m_window, "IDC_STATIC_CONVERT")->isVisible());
+
+    // The next run starts with Stop usable and the usual wait text.
+    clickCheckMark(tables, "untouched");
+    QTest::mouseClick(control(*m_window, "IDC_STATIC_CONVERT"), Qt::LeftButton);
+    QTRY_VERIFY(control(*m_window, "IDC_STOP")->isVisible());
+    QVERIFY(control(*m_window, "IDC_STOP")->isEnabled());
+    QCOMPARE(waitText->text(), runningText);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_context->Running(), 60000);
 }
 
 void ServerWindowTest::exitWithYesDuringARunEndsTheProcessAtOnce() {

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSignalSpy>
@@ -105,6 +106,7 @@ private slots:
     void activityBarWrapsPastTheTop();
     void windowCallsFromAnotherThreadKeepTheWindowAlive();
     void captionsDoNotHoldUpTheWorkerNorOvertakeItsCalls();
+    void questionsFromTheRun();
     void accessibleNames();
 };
 
@@ -971,6 +973,32 @@ void WindowTest::captionsDoNotHoldUpTheWorkerNorOvertakeItsCalls() {
              (QStringList{QString::fromStdString(caption(1)), QString::fromStdString(caption(2)),
                           QString::fromStdString(caption(3)),
                           "Vorlane Database Converter - MySQL to ORACLE"}));
+}
+
+// The run's question is a Yes/No box on the window thread whose default is the answer the
+// run gives when no one answers; the worker gets the button pressed.
+void WindowTest::questionsFromTheRun() {
+    RunContext windowContext;
+    CTabwrightDlg window(windowContext);
+    QVERIFY(showAndActivate(window));
+    MessageAnswerer answerer;
+    for (const QMessageBox::StandardButton pressed : {QMessageBox::Yes, QMessageBox::No}) {
+        answerer.answer = pressed;
+        std::atomic<int> answer{-1};
+        std::thread worker(
+            [&] { answer = window.RunWindow().AskYesNo("Read it whole anyway?", false) ? 1 : 0; });
+        QTRY_VERIFY_WITH_TIMEOUT(answer != -1, 10000);
+        worker.join();
+        QCOMPARE(answer.load(), pressed == QMessageBox::Yes ? 1 : 0);
+        QCOMPARE(answerer.messages.last().text, QString("Read it whole anyway?"));
+        QCOMPARE(answerer.messages.last().icon, QMessageBox::Question);
+        QCOMPARE(answerer.messages.last().buttons, QMessageBox::Yes | QMessageBox::No);
+    }
+    const std::unique_ptr<QMessageBox> box =
+        MessageDialog::Create(&window, "Read it whole anyway?", QMessageBox::Question,
+                              QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No);
+    QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+    QCOMPARE(box->windowTitle(), QString("Message"));
 }
 
 void WindowTest::accessibleNames() {
