@@ -5,8 +5,8 @@
 
 #include "convert/ConversionRun.h"
 #include "convert/OracleNames.h"
-#include "convert/Utf8.h"
 #include "source/SourceConnection.h"
+#include "tests/convert/Utf8Check.h"
 #include "tests/faults/FaultFixture.h"
 #include "tests/support/TestMariaDb.h"
 
@@ -373,7 +373,7 @@ TEST_F(BadInputTest, BinaryValuesThatCannotTravelAsText) {
     EXPECT_EQ(oracleRows("AFTER_PICTURES"), (std::vector<OracleRow>{{"1"}}));
     for (const ReceivedStatement& statement : statements()) {
         EXPECT_EQ(statement.text.find('\0'), std::string::npos);
-        EXPECT_TRUE(IsValidUtf8(statement.text)) << statement.text;
+        EXPECT_TRUE(testutf8::IsWellFormedUtf8(statement.text)) << statement.text;
     }
 }
 
