@@ -100,9 +100,21 @@ bool ConsoleRunWindow::AskYesNo(const std::string& text, bool defaultAnswer) {
 
 void ConsoleRunWindow::SetTitle(const std::string& title) {
     const std::optional<std::int64_t> rows = RowsInCaption(title);
-    if (!rows)
+    if (!rows) {
+        // Any other title tells of a wait the row count does not show (a lost MySQL
+        // connection being made again): it gets a line of its own.
+        std::lock_guard lock(m_mutex);
+        if (title.empty() || title == m_otherTitle)
+            return;
+        m_otherTitle = title;
+        EraseLine();
+        Write(MessageLines(MessageKind(MessageIcon::Information), title));
+        if (m_settings.terminal && m_inTable)
+            DrawLine();
         return;
+    }
     std::lock_guard lock(m_mutex);
+    m_otherTitle.clear();
     if (!m_inTable)
         return;
     m_rowsCopied = *rows;

@@ -13,7 +13,8 @@
 // kind first, and needs no answer; a question is answered by its option or else by the
 // window's default button. Progress is one line per table: on a terminal it updates in
 // place at most ten times a second, elsewhere it is written once, plainly, when the table
-// ends. The completion message is kept for the summary on standard output.
+// ends. A title other than the row caption is a line of its own. The completion message is
+// kept for the summary on standard output.
 class ConsoleRunWindow : public ConversionWindow {
 public:
     using Clock = std::chrono::steady_clock;
@@ -68,6 +69,7 @@ private:
     Clock::time_point m_tableStart;
     Clock::time_point m_lastDraw;
     bool m_lineShown = false; // a progress line without its line end is on the terminal
+    std::string m_otherTitle; // the latest title that was no row caption
 
     bool m_hasCompletion = false;
     std::string m_completionText;

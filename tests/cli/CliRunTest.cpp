@@ -508,6 +508,48 @@ TEST_F(CliRunTest, CtrlCKeepsEveryCommittedRowAndSummarises) {
     EXPECT_FALSE(m_sim->hasTable("SYSTEM", "POSTSCRIPT"));
 }
 
+// A MySQL connection killed in the middle of a table is made again as the window's run makes
+// it, the wait is told on standard error, and every row arrives once.
+TEST_F(CliRunTest, LostMySqlConnectionIsMadeAgainAndTold) {
+    TestMariaDb::exec("CREATE USER IF NOT EXISTS 'cli_kill'@'%' IDENTIFIED BY 'kill-secret';"
+                      "GRANT ALL PRIVILEGES ON *.* TO 'cli_kill'@'%'");
+    sourceSql("CREATE TABLE ledger (id INT PRIMARY KEY); "
+              "INSERT INTO ledger SELECT seq FROM seq_1_to_40");
+    m_sim->setStatementDelay(5ms);
+
+    ProcessOptions options;
+    options.args = cli("convert", {m_database}, "cli_kill");
+    options.input = passwords("kill-secret");
+    options.environment = environmentFor(*m_sim);
+    bool killed = false;
+    options.watch = [&](pid_t, const ProcessRun&) {
+        if (killed || !m_sim->hasTable("SYSTEM", "LEDGER") ||
+            m_sim->rows("SYSTEM", "LEDGER").size() < 10)
+            return;
+        for (const TestMariaDb::Row& row : TestMariaDb::query(
+                 "SELECT ID FROM information_schema.PROCESSLIST WHERE USER = 'cli_kill'"))
+            TestMariaDb::exec("KILL CONNECTION " + row.at(0).value());
+        killed = true;
+    };
+    const ProcessRun run = RunProcess(options);
+    ASSERT_TRUE(killed);
+    EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_NE(run.err.find("information: MySQL connection lost: reconnecting (1 of 4)...\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ProgressLines(run.err), (std::vector<std::pair<std::string, long>>{{"ledger", 40}}));
+    std::vector<std::string> ids;
+    for (const OracleSimState::Row& row : m_sim->rows("SYSTEM", "LEDGER"))
+        ids.push_back(row.at(0).value_or("NULL"));
+    std::sort(ids.begin(), ids.end(), [](const std::string& a, const std::string& b) {
+        return std::stoi(a) < std::stoi(b);
+    });
+    std::vector<std::string> expected;
+    for (int id = 1; id <= 40; ++id)
+        expected.push_back(std::to_string(id));
+    EXPECT_EQ(ids, expected);
+}
+
 // A second Ctrl+C does not wait for the row in hand.
 TEST_F(CliRunTest, SecondCtrlCEndsAtOnce) {
     sourceSql(

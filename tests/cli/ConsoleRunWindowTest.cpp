@@ -2,6 +2,7 @@
 // on a pipe, with a clock the test moves.
 
 #include "cli/ConsoleRunWindow.h"
+#include "convert/RunMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,34 @@ TEST_F(ConsoleRunWindowTest, QuestionIsAnsweredByTheOptionOrTheDefaultButton) {
         auto window = makeWindow(false, c.option);
         EXPECT_EQ(window->AskYesNo("Read it whole?", c.defaultAnswer), c.answer);
         EXPECT_EQ(m_err.str(), c.printed);
+    }
+}
+
+// The run's other title, a lost MySQL connection being made again, is told once per
+// attempt, and on a terminal the table's line comes back below it.
+TEST_F(ConsoleRunWindowTest, ReconnectTitleGetsALineOfItsOwn) {
+    for (const bool terminal : {false, true}) {
+        m_err.str("");
+        auto window = makeWindow(terminal);
+        window->TableTakenUp("orders");
+        window->SetTitle(caption("ORDERS", 5));
+        window->SetTitle(ReconnectingTitle(1, 4));
+        window->SetTitle(ReconnectingTitle(1, 4));
+        window->SetTitle(ReconnectingTitle(2, 4));
+        m_now += 1s;
+        window->SetTitle(caption("ORDERS", 6));
+        window->EndRunControls();
+        std::string text = m_err.str();
+        if (terminal) {
+            EXPECT_NE(text.find("\r\x1b[Kinformation: " + ReconnectingTitle(2, 4) +
+                                "\n\r\x1b[Korders: 5 rows"),
+                      std::string::npos)
+                << text;
+            continue;
+        }
+        EXPECT_EQ(text, "information: MySQL connection lost: reconnecting (1 of 4)...\n"
+                        "information: MySQL connection lost: reconnecting (2 of 4)...\n"
+                        "orders: 6 rows copied, 6 rows/s\n");
     }
 }
 
