@@ -8,7 +8,7 @@ namespace {
 
 // The length as it stands inside VARCHAR2(...), CHAR(...) and RAW(...): short lengths are
 // widened to 4 and Oracle's 4000-byte limit caps long ones.
-std::string lengthText(std::uint32_t length) {
+std::string LengthText(std::uint32_t length) {
     if (length > 4000)
         return "4000";
     const std::uint32_t widened = length < 3 ? 4 : length;
@@ -33,7 +33,7 @@ std::string MapColumnType(int typeCode, std::uint32_t length, std::uint32_t char
     case SourceType::Short:
     case SourceType::Long:
     case SourceType::Int24:
-        return "VARCHAR2(" + lengthText(length) + ")";
+        return "VARCHAR2(" + LengthText(length) + ")";
     case SourceType::Null:
         return "NULL";
     case SourceType::Timestamp:
@@ -50,13 +50,13 @@ std::string MapColumnType(int typeCode, std::uint32_t length, std::uint32_t char
         return "CLOB";
     case SourceType::VarChar:
     case SourceType::VarString: {
-        const std::string text = lengthText(length);
+        const std::string text = LengthText(length);
         return "VARCHAR2(" + (text == "3" ? std::string("4") : text) + ")";
     }
     case SourceType::Bit:
-        return "RAW(" + lengthText(length) + ")";
+        return "RAW(" + LengthText(length) + ")";
     case SourceType::String:
-        return "CHAR(" + lengthText(length) + ")";
+        return "CHAR(" + LengthText(length) + ")";
     default:
         return {};
     }

@@ -6,22 +6,22 @@
 namespace {
 
 // Oracle maps these to CLOB, which no key constraint accepts.
-bool isExcludedFromKeys(const SourceField& field) {
+bool IsExcludedFromKeys(const SourceField& field) {
     return field.type == SourceType::LongLong || field.type == SourceType::Blob;
 }
 
-bool hasFlag(const SourceField& field, std::uint32_t flag) {
+bool HasFlag(const SourceField& field, std::uint32_t flag) {
     return (field.flags & flag) != 0;
 }
 
 // Appends the quoted names of the key's columns; true when at least one was written.
 template <typename InKey>
-bool appendKeyColumns(std::string& clause, const SourceFieldList& fields,
+bool AppendKeyColumns(std::string& clause, const SourceFieldList& fields,
                       const TableColumnNames& columns, InKey inKey) {
     bool first = true;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const SourceField& field = fields[i];
-        if (!inKey(field) || isExcludedFromKeys(field))
+        if (!inKey(field) || IsExcludedFromKeys(field))
             continue;
         if (!first)
             clause += ',';
@@ -33,7 +33,7 @@ bool appendKeyColumns(std::string& clause, const SourceFieldList& fields,
     return !first;
 }
 
-TableColumnNames namesOf(const SourceFieldList& fields) {
+TableColumnNames NamesOf(const SourceFieldList& fields) {
     std::vector<std::string> originalNames;
     originalNames.reserve(fields.size());
     for (const SourceField& field : fields)
@@ -58,28 +58,28 @@ std::string KeyClauseForFields(const SourceFieldList& scanList, const TableColum
     bool uniqueMark = false;
     bool indexMark = false;
     for (const SourceField& field : scanList) {
-        const bool primary = hasFlag(field, kPrimaryKeyFlag);
+        const bool primary = HasFlag(field, kPrimaryKeyFlag);
         if (primary && !primaryMark) {
             // The first key column of each kind decides: a CLOB one ends the clause as it
             // stands, later ones are only left out.
-            if (isExcludedFromKeys(field))
+            if (IsExcludedFromKeys(field))
                 return clause;
             primaryMark = true;
             clause += " PRIMARY KEY(";
-            appendKeyColumns(clause, constraintFields(), columns,
-                             [](const SourceField& f) { return hasFlag(f, kPrimaryKeyFlag); });
+            AppendKeyColumns(clause, constraintFields(), columns,
+                             [](const SourceField& f) { return HasFlag(f, kPrimaryKeyFlag); });
             clause += "), ";
-        } else if (hasFlag(field, kUniqueKeyFlag) && !primary && !uniqueMark) {
-            if (isExcludedFromKeys(field))
+        } else if (HasFlag(field, kUniqueKeyFlag) && !primary && !uniqueMark) {
+            if (IsExcludedFromKeys(field))
                 return clause;
             // MySQL's unique keys all go into one UNIQUE constraint.
             clause += " UNIQUE (";
             uniqueMark =
-                appendKeyColumns(clause, constraintFields(), columns,
-                                 [](const SourceField& f) { return hasFlag(f, kUniqueKeyFlag); });
+                AppendKeyColumns(clause, constraintFields(), columns,
+                                 [](const SourceField& f) { return HasFlag(f, kUniqueKeyFlag); });
             clause += "), ";
-        } else if (hasFlag(field, kMultipleKeyFlag) && !primary && !indexMark) {
-            if (isExcludedFromKeys(field))
+        } else if (HasFlag(field, kMultipleKeyFlag) && !primary && !indexMark) {
+            if (IsExcludedFromKeys(field))
                 return clause;
             // Plain indexes are not carried over; the mark only limits the stop rule to the
             // first indexed column.
@@ -91,12 +91,12 @@ std::string KeyClauseForFields(const SourceFieldList& scanList, const TableColum
 
 std::string KeyClauseForFields(const SourceFieldList& scanList,
                                const std::function<std::optional<SourceFieldList>()>& freshList) {
-    return KeyClauseForFields(scanList, namesOf(scanList), freshList);
+    return KeyClauseForFields(scanList, NamesOf(scanList), freshList);
 }
 
 namespace {
 
-std::string buildKeyClause(SourceConnection& source, const std::string& tableName,
+std::string BuildKeyClause(SourceConnection& source, const std::string& tableName,
                            const TableColumnNames* columns) {
     const auto listFields = [&]() -> std::optional<SourceFieldList> {
         auto result = source.ListFields(tableName);
@@ -121,9 +121,9 @@ std::string buildKeyClause(SourceConnection& source, const std::string& tableNam
 
 std::string BuildKeyClause(SourceConnection& source, const std::string& tableName,
                            const TableColumnNames& columns) {
-    return buildKeyClause(source, tableName, &columns);
+    return BuildKeyClause(source, tableName, &columns);
 }
 
 std::string BuildKeyClause(SourceConnection& source, const std::string& tableName) {
-    return buildKeyClause(source, tableName, nullptr);
+    return BuildKeyClause(source, tableName, nullptr);
 }

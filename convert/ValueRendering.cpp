@@ -12,7 +12,7 @@ constexpr std::size_t kLiteralBytes = 4000;
 
 // RAW columns take their values as hexadecimal text; the test is on the type text in
 // upper case, without building an upper-cased copy.
-bool isRawType(std::string_view oracleType) {
+bool IsRawType(std::string_view oracleType) {
     if (oracleType.size() < 3)
         return false;
     const auto upper = [](char c) {
@@ -22,7 +22,7 @@ bool isRawType(std::string_view oracleType) {
            upper(oracleType[2]) == 'W';
 }
 
-void appendHex(std::string& out, std::string_view bytes) {
+void AppendHex(std::string& out, std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     const std::size_t start = out.size();
     out.resize(start + 2 * bytes.size());
@@ -36,7 +36,7 @@ void appendHex(std::string& out, std::string_view bytes) {
 
 // Appends text with every single quote doubled. Quotes are rare, so the text is searched
 // for them with memchr and copied in runs between them.
-void appendDoubledQuotes(std::string& out, std::string_view text, std::size_t reserveExtra) {
+void AppendDoubledQuotes(std::string& out, std::string_view text, std::size_t reserveExtra) {
     std::size_t quote = text.find('\'');
     if (quote == std::string_view::npos) {
         out.reserve(out.size() + text.size() + reserveExtra);
@@ -59,7 +59,7 @@ void appendDoubledQuotes(std::string& out, std::string_view text, std::size_t re
 // A CLOB value too long for one literal, as a concatenation of CLOB pieces that each hold at
 // most one literal's worth of the value. Pieces end on character boundaries, and quotes are
 // doubled inside a piece, so a doubled quote never spans two pieces.
-void appendClobPieces(std::string& out, std::string_view valueText) {
+void AppendClobPieces(std::string& out, std::string_view valueText) {
     const std::size_t pieces = (valueText.size() + kLiteralBytes - 1) / kLiteralBytes + 1;
     out.reserve(out.size() + valueText.size() + pieces * (sizeof "TO_CLOB('')||" - 1) + 1);
     bool first = true;
@@ -69,7 +69,7 @@ void appendClobPieces(std::string& out, std::string_view valueText) {
             out.append("||");
         first = false;
         out.append("TO_CLOB('");
-        appendDoubledQuotes(out, piece, 2);
+        AppendDoubledQuotes(out, piece, 2);
         out.append("')");
         valueText.remove_prefix(piece.size());
     }
@@ -79,7 +79,7 @@ void appendClobPieces(std::string& out, std::string_view valueText) {
 
 bool ValueTravelsIntact(std::string_view value, std::string_view oracleType,
                         std::uint32_t charsetNumber) {
-    if (isRawType(oracleType))
+    if (IsRawType(oracleType))
         return true;
     if (std::memchr(value.data(), '\0', value.size()) != nullptr)
         return false;
@@ -98,23 +98,23 @@ void RenderColumnValue(std::string& out, std::optional<std::string_view> value,
 
 void RenderValue(std::string& out, std::string_view valueText, std::string_view oracleType) {
     if (oracleType == "CLOB" && valueText.size() > kLiteralBytes) {
-        appendClobPieces(out, valueText);
+        AppendClobPieces(out, valueText);
         out.push_back(',');
         return;
     }
-    if (isRawType(oracleType)) {
+    if (IsRawType(oracleType)) {
         out.reserve(out.size() + 2 * valueText.size() + 3);
         out.push_back('\'');
-        appendHex(out, valueText);
+        AppendHex(out, valueText);
     } else {
         // Room for the value, its two quotes and the comma; doubled quotes take more.
         out.reserve(out.size() + valueText.size() + 3);
         out.push_back('\'');
-        appendDoubledQuotes(out, valueText, 2);
+        AppendDoubledQuotes(out, valueText, 2);
     }
     out.append("',");
 }
 
 void DoubleQuotes(std::string& out, std::string_view text) {
-    appendDoubledQuotes(out, text, 0);
+    AppendDoubledQuotes(out, text, 0);
 }

@@ -8,35 +8,35 @@
 #include <thread>
 
 namespace {
-constexpr bool sameCode(SourceType::Code name, enum_field_types code) {
+constexpr bool SameCode(SourceType::Code name, enum_field_types code) {
     return static_cast<int>(name) == static_cast<int>(code);
 }
 } // namespace
 
 // The names the conversion uses are the library's own codes.
-static_assert(sameCode(SourceType::Decimal, MYSQL_TYPE_DECIMAL));
-static_assert(sameCode(SourceType::Tiny, MYSQL_TYPE_TINY));
-static_assert(sameCode(SourceType::Short, MYSQL_TYPE_SHORT));
-static_assert(sameCode(SourceType::Long, MYSQL_TYPE_LONG));
-static_assert(sameCode(SourceType::Float, MYSQL_TYPE_FLOAT));
-static_assert(sameCode(SourceType::Double, MYSQL_TYPE_DOUBLE));
-static_assert(sameCode(SourceType::Null, MYSQL_TYPE_NULL));
-static_assert(sameCode(SourceType::Timestamp, MYSQL_TYPE_TIMESTAMP));
-static_assert(sameCode(SourceType::LongLong, MYSQL_TYPE_LONGLONG));
-static_assert(sameCode(SourceType::Int24, MYSQL_TYPE_INT24));
-static_assert(sameCode(SourceType::Date, MYSQL_TYPE_DATE));
-static_assert(sameCode(SourceType::Time, MYSQL_TYPE_TIME));
-static_assert(sameCode(SourceType::DateTime, MYSQL_TYPE_DATETIME));
-static_assert(sameCode(SourceType::Year, MYSQL_TYPE_YEAR));
-static_assert(sameCode(SourceType::VarChar, MYSQL_TYPE_VARCHAR));
-static_assert(sameCode(SourceType::Bit, MYSQL_TYPE_BIT));
-static_assert(sameCode(SourceType::NewDecimal, MYSQL_TYPE_NEWDECIMAL));
-static_assert(sameCode(SourceType::TinyBlob, MYSQL_TYPE_TINY_BLOB));
-static_assert(sameCode(SourceType::MediumBlob, MYSQL_TYPE_MEDIUM_BLOB));
-static_assert(sameCode(SourceType::LongBlob, MYSQL_TYPE_LONG_BLOB));
-static_assert(sameCode(SourceType::Blob, MYSQL_TYPE_BLOB));
-static_assert(sameCode(SourceType::VarString, MYSQL_TYPE_VAR_STRING));
-static_assert(sameCode(SourceType::String, MYSQL_TYPE_STRING));
+static_assert(SameCode(SourceType::Decimal, MYSQL_TYPE_DECIMAL));
+static_assert(SameCode(SourceType::Tiny, MYSQL_TYPE_TINY));
+static_assert(SameCode(SourceType::Short, MYSQL_TYPE_SHORT));
+static_assert(SameCode(SourceType::Long, MYSQL_TYPE_LONG));
+static_assert(SameCode(SourceType::Float, MYSQL_TYPE_FLOAT));
+static_assert(SameCode(SourceType::Double, MYSQL_TYPE_DOUBLE));
+static_assert(SameCode(SourceType::Null, MYSQL_TYPE_NULL));
+static_assert(SameCode(SourceType::Timestamp, MYSQL_TYPE_TIMESTAMP));
+static_assert(SameCode(SourceType::LongLong, MYSQL_TYPE_LONGLONG));
+static_assert(SameCode(SourceType::Int24, MYSQL_TYPE_INT24));
+static_assert(SameCode(SourceType::Date, MYSQL_TYPE_DATE));
+static_assert(SameCode(SourceType::Time, MYSQL_TYPE_TIME));
+static_assert(SameCode(SourceType::DateTime, MYSQL_TYPE_DATETIME));
+static_assert(SameCode(SourceType::Year, MYSQL_TYPE_YEAR));
+static_assert(SameCode(SourceType::VarChar, MYSQL_TYPE_VARCHAR));
+static_assert(SameCode(SourceType::Bit, MYSQL_TYPE_BIT));
+static_assert(SameCode(SourceType::NewDecimal, MYSQL_TYPE_NEWDECIMAL));
+static_assert(SameCode(SourceType::TinyBlob, MYSQL_TYPE_TINY_BLOB));
+static_assert(SameCode(SourceType::MediumBlob, MYSQL_TYPE_MEDIUM_BLOB));
+static_assert(SameCode(SourceType::LongBlob, MYSQL_TYPE_LONG_BLOB));
+static_assert(SameCode(SourceType::Blob, MYSQL_TYPE_BLOB));
+static_assert(SameCode(SourceType::VarString, MYSQL_TYPE_VAR_STRING));
+static_assert(SameCode(SourceType::String, MYSQL_TYPE_STRING));
 static_assert(kPrimaryKeyFlag == PRI_KEY_FLAG && kUniqueKeyFlag == UNIQUE_KEY_FLAG &&
               kMultipleKeyFlag == MULTIPLE_KEY_FLAG);
 
