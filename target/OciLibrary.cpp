@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -115,14 +114,7 @@ std::string joined(const std::vector<std::string>& names) {
 
 } // namespace
 
-const OciLibrary* OciLibrary::load(std::string& failure) {
-    static std::mutex mutex;
-    static std::unique_ptr<OciLibrary> loaded;
-    std::lock_guard lock(mutex);
-    if (loaded) {
-        return loaded.get();
-    }
-
+std::unique_ptr<OciLibrary> OciLibrary::load(std::string& failure) {
     const std::vector<std::string> names = SharedLibrary::clientLibraryNames();
     std::string report;
     for (const Place& place : places()) {
@@ -132,7 +124,7 @@ const OciLibrary* OciLibrary::load(std::string& failure) {
         for (const std::string& name : names) {
             const std::string nameOrPath = pathIn(place.folder, name);
             SharedLibrary::Failure loadFailure;
-            SharedLibrary* library = SharedLibrary::load(nameOrPath, loadFailure);
+            std::unique_ptr<SharedLibrary> library = SharedLibrary::load(nameOrPath, loadFailure);
             if (library == nullptr) {
                 if (!loadFailure.notFound) {
                     std::string reason = loadFailure.reason;
@@ -152,8 +144,8 @@ const OciLibrary* OciLibrary::load(std::string& failure) {
                 continue;
             }
             oci->location = nameOrPath;
-            loaded = std::move(oci);
-            return loaded.get();
+            oci->library = std::move(library);
+            return oci;
         }
         report += "\n  " + place.description + ": " +
                   (problems.empty() ? std::string("not found") : problems.substr(2));

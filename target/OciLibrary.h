@@ -1,10 +1,12 @@
 #pragma once
 
 #include "target/OciApi.h"
+#include "target/SharedLibrary.h"
 
+#include <memory>
 #include <string>
 
-// The Oracle client library's entry points, resolved once per process. Every name the library
+// The Oracle client library's entry points, valid while this object lives. Every name the library
 // goes by (the plain one, then the versioned ones from the newest release down) is tried
 // through the loader's own search (an Instant Client on the library path), then in
 // $ORACLE_HOME/lib (a full client) and in $ORACLE_HOME itself (an Instant Client unpacked as
@@ -24,9 +26,11 @@ struct OciLibrary {
 
     // The name or path the library was loaded by.
     std::string location;
+    // The library the entry points were resolved in.
+    std::unique_ptr<SharedLibrary> library;
 
-    // The loaded library, or null with an operator-readable explanation of what was searched
-    // and how to install the client in `failure`. A failed search is repeated on the next call,
-    // so a client installed meanwhile is found without restarting.
-    static const OciLibrary* load(std::string& failure);
+    // The library found first, or null with an operator-readable explanation of what was
+    // searched and how to install the client in `failure`. Every call searches afresh; a file
+    // the process already has is not loaded a second time.
+    static std::unique_ptr<OciLibrary> load(std::string& failure);
 };

@@ -1,9 +1,5 @@
 #include "SharedLibrary.h"
 
-#include <map>
-#include <memory>
-#include <mutex>
-
 // ---- Platform: Windows (LoadLibrary) ----
 #if defined(_WIN32)
 #include <windows.h>
@@ -33,6 +29,9 @@ void* findSymbol(void* handle, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
 }
 
+// Never FreeLibrary: the module stays for the rest of the process.
+void closeLibrary(void*) {}
+
 } // namespace
 
 std::vector<std::string> SharedLibrary::clientLibraryNames() {
@@ -53,7 +52,9 @@ void* openLibrary(const std::string& nameOrPath, SharedLibrary::Failure& failure
     // Lazy binding, as Oracle's own client wrappers load it: a client whose optional functions
     // need libraries that are not installed still loads, and only the functions called here
     // have to resolve. A missing library that it needs at load (libaio) still refuses it here.
-    void* handle = dlopen(nameOrPath.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    // RTLD_NODELETE keeps the file mapped after the last dlclose: the client's thread and exit
+    // handlers point into it.
+    void* handle = dlopen(nameOrPath.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
     if (handle == nullptr) {
         const char* text = dlerror();
         failure.reason = text != nullptr ? text : "unknown loader failure";
@@ -70,6 +71,11 @@ void* openLibrary(const std::string& nameOrPath, SharedLibrary::Failure& failure
 
 void* findSymbol(void* handle, const char* name) {
     return dlsym(handle, name);
+}
+
+// Drops the reference only; RTLD_NODELETE keeps the file in the process.
+void closeLibrary(void* handle) {
+    dlclose(handle);
 }
 
 } // namespace
@@ -94,22 +100,17 @@ char SharedLibrary::pathSeparator() {
 
 #endif
 
-SharedLibrary* SharedLibrary::load(const std::string& nameOrPath, Failure& failure) {
-    // One object per name for the whole process; loading the same name twice reuses it.
-    static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<SharedLibrary>> loaded;
-    std::lock_guard lock(mutex);
-    if (auto found = loaded.find(nameOrPath); found != loaded.end()) {
-        return found->second.get();
-    }
+std::unique_ptr<SharedLibrary> SharedLibrary::load(const std::string& nameOrPath,
+                                                   Failure& failure) {
     void* handle = openLibrary(nameOrPath, failure);
     if (handle == nullptr) {
         return nullptr;
     }
-    auto library = std::unique_ptr<SharedLibrary>(new SharedLibrary(handle));
-    SharedLibrary* result = library.get();
-    loaded.emplace(nameOrPath, std::move(library));
-    return result;
+    return std::unique_ptr<SharedLibrary>(new SharedLibrary(handle));
+}
+
+SharedLibrary::~SharedLibrary() {
+    closeLibrary(m_handle);
 }
 
 void* SharedLibrary::symbol(const char* name) const {

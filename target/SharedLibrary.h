@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
-// A shared library loaded at run time and kept for the rest of the process: the client library's
-// functions may be called until exit, so it is never unloaded.
+// A shared library loaded at run time, owned by whoever loaded it. Releasing the owner drops
+// its reference but never unmaps the file: a client library registers thread and exit handlers
+// with the process, and unloading it under them can crash at exit.
 class SharedLibrary {
 public:
     // The file names the client library goes by on this platform, in the order they are tried:
@@ -22,8 +24,13 @@ public:
     };
 
     // A bare name goes through the loader's own search; a name with a folder is loaded from
-    // there. Null on failure, with what went wrong in `failure`.
-    static SharedLibrary* load(const std::string& nameOrPath, Failure& failure);
+    // there. Null on failure, with what went wrong in `failure`. Loading a file the process
+    // already has gives another reference to it.
+    static std::unique_ptr<SharedLibrary> load(const std::string& nameOrPath, Failure& failure);
+
+    ~SharedLibrary();
+    SharedLibrary(const SharedLibrary&) = delete;
+    SharedLibrary& operator=(const SharedLibrary&) = delete;
 
     void* symbol(const char* name) const;
 

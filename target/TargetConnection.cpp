@@ -102,8 +102,8 @@ struct StmtRelease {
 
 } // namespace
 
-// One logged-on session. Members are released in reverse order: logoff, then the error
-// handle, then the environment.
+// One logged-on session on the connection's client library. Members are released in reverse
+// order: logoff, then the error handle, then the environment.
 struct TargetConnection::Session {
     const OciLibrary* library = nullptr;
     std::unique_ptr<oci::Env, EnvFree> env;
@@ -120,11 +120,14 @@ void TargetConnection::Open(const std::string& service, const std::string& user,
     // The earlier session goes first, whether or not the new logon succeeds.
     m_session.reset();
 
-    std::string failure;
-    const OciLibrary* library = OciLibrary::load(failure);
-    if (library == nullptr) {
-        throw makeError(kNoClientCode, failure);
+    if (!m_library) {
+        std::string failure;
+        m_library = OciLibrary::load(failure);
+        if (!m_library) {
+            throw makeError(kNoClientCode, failure);
+        }
     }
+    const OciLibrary* library = m_library.get();
 
     auto session = std::make_unique<Session>();
     session->library = library;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+struct OciLibrary;
+
 // The program's one connection to Oracle. Opened on the window thread; the conversion worker
 // executes statements on it afterwards. Every failure is thrown as a TargetError.
 class TargetConnection {
@@ -16,7 +18,9 @@ public:
     TargetConnection(const TargetConnection&) = delete;
     TargetConnection& operator=(const TargetConnection&) = delete;
 
-    // Replaces any earlier session with a new one.
+    // Replaces any earlier session with a new one. The first Open that finds the Oracle client
+    // library keeps it for the life of this connection; until one does, each Open searches
+    // again, so a client installed meanwhile is found without restarting.
     void Open(const std::string& service, const std::string& user, const std::string& password);
     // Virtual so that a caller can watch the statements (a timing wrapper, say).
     virtual void Execute(const std::string& statement);
@@ -29,6 +33,9 @@ private:
 
     // The window thread opens, the worker executes; one call at a time reaches the session.
     std::mutex m_mutex;
+    // Declared before the session, so that the session's handles are released while the
+    // library they came from is still held.
+    std::unique_ptr<OciLibrary> m_library;
     std::unique_ptr<Session> m_session;
 };
 

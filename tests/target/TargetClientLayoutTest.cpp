@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,16 @@ TEST(ClientLayoutTest, FindsTheClientWhereThisLayoutKeepsItAndLogsOn) {
     }
     ::setenv("ORACLE_SIM_STATE", statePath.c_str(), 1);
 
+    // The search, in a process that holds no client yet, names the file it found. Searched
+    // again, the loader would hand back the file already in the process by its library name.
+    {
+        std::string failure;
+        const std::unique_ptr<OciLibrary> library = OciLibrary::load(failure);
+        ASSERT_NE(library, nullptr) << failure;
+        EXPECT_EQ(std::filesystem::path(library->location).filename(),
+                  std::filesystem::path(expected).filename());
+    }
+
     TargetConnection connection;
     try {
         connection.Open("FREEPDB1", "system", "manager");
@@ -63,11 +74,6 @@ TEST(ClientLayoutTest, FindsTheClientWhereThisLayoutKeepsItAndLogsOn) {
     // Exactly one client file was loaded: the first that the search order reaches.
     EXPECT_EQ(loadedClientFiles(),
               std::vector<std::string>{std::filesystem::canonical(expected).string()});
-    std::string failure;
-    const OciLibrary* library = OciLibrary::load(failure);
-    ASSERT_NE(library, nullptr) << failure;
-    EXPECT_EQ(std::filesystem::path(library->location).filename(),
-              std::filesystem::path(expected).filename());
 
     EXPECT_TRUE(OracleSimState::open(statePath).hasTable("SYSTEM", "LAYOUT"));
     std::remove(statePath.c_str());

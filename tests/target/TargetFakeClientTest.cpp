@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 // Against a client library (tests/target/FakeClient.c, found through ORACLE_HOME) with an
@@ -23,7 +24,7 @@ std::string clientPath() {
 // load would refuse the whole client.
 TEST(FakeClientTest, LoadsAClientWhoseOptionalFunctionsCannotBeBound) {
     std::string failure;
-    const OciLibrary* library = OciLibrary::load(failure);
+    const std::unique_ptr<OciLibrary> library = OciLibrary::load(failure);
     ASSERT_NE(library, nullptr) << failure;
     EXPECT_EQ(library->location, clientPath());
 
