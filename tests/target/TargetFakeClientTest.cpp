@@ -66,4 +66,24 @@ TEST(FakeClientTest, FailedPrepareReleasesNoStatement) {
     dlclose(client);
 }
 
+// A real client registers thread and exit handlers that point into it, so releasing the last
+// owner of the library must leave the file mapped in the process.
+TEST(FakeClientTest, ClientStaysInTheProcessAfterItsOwnersAreGone) {
+    {
+        TargetConnection connection;
+        connection.Open("ANY", "scott", "tiger");
+    }
+    {
+        std::string failure;
+        const std::unique_ptr<OciLibrary> library = OciLibrary::load(failure);
+        ASSERT_NE(library, nullptr) << failure;
+    }
+
+    void* client = dlopen(clientPath().c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_NE(client, nullptr) << "the client library was unloaded";
+    if (client != nullptr) {
+        dlclose(client);
+    }
+}
+
 } // namespace
