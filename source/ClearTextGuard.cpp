@@ -4,7 +4,7 @@
 #include <mysql/plugin_auth.h>
 
 #include <cstring>
-#include <mutex>
+#include <memory>
 
 namespace {
 
@@ -122,18 +122,31 @@ bool IsInForce(MYSQL* mysql, AuthenticationPlugin& guard) {
            AsPlugin(guard);
 }
 
+// Puts the guards in the library's registry, each unless its name is taken already, by the
+// guard itself or by another plugin. The registry is not asked first: looking up a free name
+// makes the library load its own plugin of that name, which would then keep the name for good.
+// Registering checks the name under the registry's own lock and refuses a taken one, leaving
+// an error on the handle it was given; that is a handle of its own, so the connection's handle
+// never shows the refusal.
+void RegisterGuards() {
+    struct Closer {
+        void operator()(MYSQL* mysql) const { mysql_close(mysql); }
+    };
+    const std::unique_ptr<MYSQL, Closer> scratch(mysql_init(nullptr));
+    if (scratch) {
+        mysql_client_register_plugin(scratch.get(), AsPlugin(clearPasswordGuard));
+        mysql_client_register_plugin(scratch.get(), AsPlugin(dialogGuard));
+    }
+}
+
 } // namespace
 
 void GuardClearTextPasswords(MYSQL* mysql) {
     // The library keeps one plugin per name for the whole process; ours take the names before
     // the library would load its own, which send the password over any connection.
-    static std::once_flag registered;
-    std::call_once(registered, [mysql] {
-        mysql_client_register_plugin(mysql, AsPlugin(clearPasswordGuard));
-        mysql_client_register_plugin(mysql, AsPlugin(dialogGuard));
-    });
-    // Something in this process loaded the library's own first: then the clear-text methods
-    // are not allowed at all.
+    RegisterGuards();
+    // Something in this process loaded the library's own first (or the guards could not be
+    // registered): then the clear-text methods are not allowed at all.
     if (!IsInForce(mysql, clearPasswordGuard) || !IsInForce(mysql, dialogGuard)) {
         mysql_optionsv(mysql, MARIADB_OPT_RESTRICTED_AUTH, kMethodsWithoutClearText);
     }
