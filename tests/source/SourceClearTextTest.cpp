@@ -2,6 +2,7 @@
 #include "tests/support/WalkedPortListeners.h"
 
 #include <gtest/gtest.h>
+#include <mysql.h>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -253,10 +254,9 @@ public:
 const testing::Environment* const kEnvironment =
     testing::AddGlobalTestEnvironment(new ClearTextEnvironment);
 
-class ClearTextTest : public testing::TestWithParam<ClearTextCase> {};
-
-TEST_P(ClearTextTest, PasswordTravelsInTheClearOnlyOverThisMachine) {
-    const ClearTextCase& test = GetParam();
+// Connects to a fake server run by the case's script and checks what each of the four
+// attempts sent.
+void ExpectAttempts(const ClearTextCase& test, bool passwordMayArrive) {
     SourceConnection connection;
     FakeServer server(test.script, test.overLocalSocket ? localSocketPath() : "");
     // A refused method fails like a wrong password: Connect walks on and reports failure.
@@ -276,14 +276,46 @@ TEST_P(ClearTextTest, PasswordTravelsInTheClearOnlyOverThisMachine) {
             EXPECT_NE(received[attempt].find("tabwright"), std::string::npos)
                 << "attempt " << attempt << " never got as far as the switch";
         }
-        EXPECT_EQ(received[attempt].find(kPassword) != std::string::npos, test.passwordMayArrive)
+        EXPECT_EQ(received[attempt].find(kPassword) != std::string::npos, passwordMayArrive)
             << "attempt " << attempt;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, ClearTextTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ClearTextCase>& param) {
-                             return std::string(param.param.name);
-                         });
+std::string CaseName(const testing::TestParamInfo<ClearTextCase>& param) {
+    return param.param.name;
+}
+
+class ClearTextTest : public testing::TestWithParam<ClearTextCase> {};
+
+TEST_P(ClearTextTest, PasswordTravelsInTheClearOnlyOverThisMachine) {
+    ExpectAttempts(GetParam(), GetParam().passwordMayArrive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, ClearTextTest, testing::ValuesIn(kCases), CaseName);
+
+// Something else in the process had the library load its own plugins for these methods before
+// the first connection: they keep the names and would send the password over any connection,
+// so the methods are refused everywhere. Each case needs a process of its own, in which no
+// connection has registered the guards yet.
+class LibraryPluginsFirstTest : public testing::TestWithParam<ClearTextCase> {};
+
+TEST_P(LibraryPluginsFirstTest, ClearTextMethodsAreRefusedEvenOverThisMachine) {
+    // The authentication plugin type; client_plugin.h, which names it, needs a header that
+    // Debian's package does not ship.
+    constexpr int kAuthenticationPlugin = 2;
+    MYSQL* mysql = mysql_init(nullptr);
+    ASSERT_NE(mysql, nullptr);
+    for (const char* method : {"mysql_clear_password", "dialog"}) {
+        EXPECT_NE(mysql_load_plugin(mysql, method, kAuthenticationPlugin, 0), nullptr)
+            << method << ": " << mysql_error(mysql);
+    }
+    mysql_close(mysql);
+    if (HasFailure()) {
+        return;
+    }
+    ExpectAttempts(GetParam(), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, LibraryPluginsFirstTest, testing::ValuesIn(kCases), CaseName);
 
 } // namespace
