@@ -102,10 +102,10 @@ constexpr AuthenticationPlugin MakeGuard(const char* method, const char* descrip
     };
 }
 
-constinit AuthenticationPlugin clearPasswordGuard =
+constexpr AuthenticationPlugin kClearPasswordGuard =
     MakeGuard("mysql_clear_password", "Clear-text password over TLS or the local socket only",
               AuthenticateWithClearPassword);
-constinit AuthenticationPlugin dialogGuard = MakeGuard(
+constexpr AuthenticationPlugin kDialogGuard = MakeGuard(
     "dialog", "PAM password question over TLS or the local socket only", AuthenticateWithDialog);
 
 // Every method the client library knows that never sends the password as typed.
@@ -113,11 +113,12 @@ constexpr const char* kMethodsWithoutClearText =
     "mysql_native_password,mysql_old_password,client_ed25519,caching_sha2_password,"
     "sha256_password,auth_gssapi_client,parsec";
 
-st_mysql_client_plugin* AsPlugin(AuthenticationPlugin& plugin) {
-    return reinterpret_cast<st_mysql_client_plugin*>(&plugin);
+// The registry takes plugins by non-const pointer, as C does, but only ever reads them.
+st_mysql_client_plugin* AsPlugin(const AuthenticationPlugin& plugin) {
+    return reinterpret_cast<st_mysql_client_plugin*>(const_cast<AuthenticationPlugin*>(&plugin));
 }
 
-bool IsInForce(MYSQL* mysql, AuthenticationPlugin& guard) {
+bool IsInForce(MYSQL* mysql, const AuthenticationPlugin& guard) {
     return mysql_client_find_plugin(mysql, guard.name, kAuthenticationPluginType) ==
            AsPlugin(guard);
 }
@@ -134,8 +135,8 @@ void RegisterGuards() {
     };
     const std::unique_ptr<MYSQL, Closer> scratch(mysql_init(nullptr));
     if (scratch) {
-        mysql_client_register_plugin(scratch.get(), AsPlugin(clearPasswordGuard));
-        mysql_client_register_plugin(scratch.get(), AsPlugin(dialogGuard));
+        mysql_client_register_plugin(scratch.get(), AsPlugin(kClearPasswordGuard));
+        mysql_client_register_plugin(scratch.get(), AsPlugin(kDialogGuard));
     }
 }
 
@@ -147,7 +148,7 @@ void GuardClearTextPasswords(MYSQL* mysql) {
     RegisterGuards();
     // Something in this process loaded the library's own first (or the guards could not be
     // registered): then the clear-text methods are not allowed at all.
-    if (!IsInForce(mysql, clearPasswordGuard) || !IsInForce(mysql, dialogGuard)) {
+    if (!IsInForce(mysql, kClearPasswordGuard) || !IsInForce(mysql, kDialogGuard)) {
         mysql_optionsv(mysql, MARIADB_OPT_RESTRICTED_AUTH, kMethodsWithoutClearText);
     }
 }
