@@ -71,8 +71,6 @@ ConversionRun RunConversion(SourceConnection& source, TargetConnection& target,
                             ConversionWindow& window, const RunRequest& request,
                             RunSignals& runSignals) {
     ConversionRun run;
-    runSignals.stop = false;
-    runSignals.interrupt = false;
 
     const std::vector<TableListItem>& items = request.tables;
     run.tablesChecked = static_cast<int>(std::count_if(

@@ -23,6 +23,10 @@ bool RunContext::StartRun(ConversionWindow& window, RunRequest request) {
     if (m_workerRunning)
         return false;
     WaitForRun();
+    // Cleared here rather than by the run, so that an interrupt given while the worker starts
+    // is kept.
+    m_signals.stop = false;
+    m_signals.interrupt = false;
     m_workerRunning = true;
     m_worker = std::thread([this, &window, request = std::move(request)] {
         ConversionRun run = Run(window, request);

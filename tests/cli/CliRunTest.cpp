@@ -550,6 +550,50 @@ TEST_F(CliRunTest, LostMySqlConnectionIsMadeAgainAndTold) {
     EXPECT_EQ(ids, expected);
 }
 
+// The MySQL connection is lost for good in the middle of the first table (the login is gone,
+// so every attempt to connect again is refused): one error names the server, the later
+// tables are listed as not taken up, no table is blamed, and the exit status says the run
+// had errors.
+TEST_F(CliRunTest, MySqlLostForGoodEndsWithOneMessageAndStatusOne) {
+    TestMariaDb::exec("CREATE USER IF NOT EXISTS 'cli_gone'@'%' IDENTIFIED BY 'gone-secret';"
+                      "GRANT ALL PRIVILEGES ON *.* TO 'cli_gone'@'%'");
+    sourceSql("CREATE TABLE ledger (id INT PRIMARY KEY); "
+              "INSERT INTO ledger SELECT seq FROM seq_1_to_400;"
+              "CREATE TABLE postscript (id INT); INSERT INTO postscript VALUES (1)");
+    m_sim->setStatementDelay(5ms);
+
+    ProcessOptions options;
+    options.args = cli("convert", {m_database, "ledger", "postscript"}, "cli_gone");
+    options.input = passwords("gone-secret");
+    options.environment = environmentFor(*m_sim);
+    bool gone = false;
+    options.watch = [&](pid_t, const ProcessRun&) {
+        if (gone || !m_sim->hasTable("SYSTEM", "LEDGER") ||
+            m_sim->rows("SYSTEM", "LEDGER").size() < 10)
+            return;
+        TestMariaDb::exec("DROP USER 'cli_gone'@'%'");
+        for (const TestMariaDb::Row& row : TestMariaDb::query(
+                 "SELECT ID FROM information_schema.PROCESSLIST WHERE USER = 'cli_gone'"))
+            TestMariaDb::exec("KILL CONNECTION " + row.at(0).value());
+        gone = true;
+    };
+    const ProcessRun run = RunProcess(options);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(run.exitCode, 1) << run.err << run.out;
+    EXPECT_NE(run.err.find("information: MySQL connection lost: reconnecting (4 of 4)...\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("error: The connection to MySQL server " + TestMariaDb::host() + ":"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("1 Table(s) were not taken up."), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("not in expected format"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("postscript \u2192 POSTSCRIPT: not taken up: MySQL connection lost"),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(m_sim->hasTable("SYSTEM", "POSTSCRIPT"));
+}
+
 // A second Ctrl+C does not wait for the row in hand.
 TEST_F(CliRunTest, SecondCtrlCEndsAtOnce) {
     sourceSql(
