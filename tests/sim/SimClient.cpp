@@ -12,18 +12,18 @@ constexpr std::uint32_t kError = 2;
 constexpr std::uint32_t kStmt = 4;
 constexpr std::uint32_t kAttrStmtType = 24;
 
-template <typename T> void resolve(void* library, const char* name, T& target) {
+template <typename T> void Resolve(void* library, const char* name, T& target) {
     void* symbol = dlsym(library, name);
     if (!symbol)
         throw std::runtime_error(std::string("missing ") + name);
     target = reinterpret_cast<T>(symbol);
 }
 
-const unsigned char* bytes(const std::string& text) {
+const unsigned char* Bytes(const std::string& text) {
     return reinterpret_cast<const unsigned char*>(text.data());
 }
 
-std::uint32_t size(const std::string& text) {
+std::uint32_t Size(const std::string& text) {
     return static_cast<std::uint32_t>(text.size());
 }
 
@@ -39,19 +39,19 @@ const OciFunctions& OciFunctions::load() {
         if (!library)
             throw std::runtime_error(dlerror());
         OciFunctions f{};
-        resolve(library, "OCIEnvNlsCreate", f.envNlsCreate);
-        resolve(library, "OCIHandleAlloc", f.handleAlloc);
-        resolve(library, "OCIHandleFree", f.handleFree);
-        resolve(library, "OCILogon2", f.logon2);
-        resolve(library, "OCILogoff", f.logoff);
-        resolve(library, "OCIStmtPrepare2", f.stmtPrepare2);
-        resolve(library, "OCIStmtRelease", f.stmtRelease);
-        resolve(library, "OCIStmtExecute", f.stmtExecute);
-        resolve(library, "OCIAttrGet", f.attrGet);
-        resolve(library, "OCIErrorGet", f.errorGet);
-        resolve(library, "OCITransCommit", f.transCommit);
-        resolve(library, "OCITransRollback", f.transRollback);
-        resolve(library, "OCIBreak", f.breakCall);
+        Resolve(library, "OCIEnvNlsCreate", f.envNlsCreate);
+        Resolve(library, "OCIHandleAlloc", f.handleAlloc);
+        Resolve(library, "OCIHandleFree", f.handleFree);
+        Resolve(library, "OCILogon2", f.logon2);
+        Resolve(library, "OCILogoff", f.logoff);
+        Resolve(library, "OCIStmtPrepare2", f.stmtPrepare2);
+        Resolve(library, "OCIStmtRelease", f.stmtRelease);
+        Resolve(library, "OCIStmtExecute", f.stmtExecute);
+        Resolve(library, "OCIAttrGet", f.attrGet);
+        Resolve(library, "OCIErrorGet", f.errorGet);
+        Resolve(library, "OCITransCommit", f.transCommit);
+        Resolve(library, "OCITransRollback", f.transRollback);
+        Resolve(library, "OCIBreak", f.breakCall);
         return f;
     }();
     return functions;
@@ -89,8 +89,8 @@ OciOutcome SimClient::outcome(int status, void* handle, std::uint32_t type) cons
 OciOutcome SimClient::logon(const std::string& user, const std::string& password,
                             const std::string& connect) {
     void* svc = nullptr;
-    const int status = m_oci->logon2(m_env, m_err, &svc, bytes(user), size(user), bytes(password),
-                                     size(password), bytes(connect), size(connect), 0);
+    const int status = m_oci->logon2(m_env, m_err, &svc, Bytes(user), Size(user), Bytes(password),
+                                     Size(password), Bytes(connect), Size(connect), 0);
     if (status == 0 || status == 1)
         m_svc = svc;
     return outcome(status, m_err, kError);
@@ -98,7 +98,7 @@ OciOutcome SimClient::logon(const std::string& user, const std::string& password
 
 std::uint16_t SimClient::statementType(const std::string& sql) {
     void* stmt = nullptr;
-    m_oci->stmtPrepare2(m_svc, &stmt, m_err, bytes(sql), size(sql), nullptr, 0, 1, 0);
+    m_oci->stmtPrepare2(m_svc, &stmt, m_err, Bytes(sql), Size(sql), nullptr, 0, 1, 0);
     std::uint16_t type = 0xFFFF;
     m_oci->attrGet(stmt, kStmt, &type, nullptr, kAttrStmtType, m_err);
     m_oci->stmtRelease(stmt, m_err, nullptr, 0, 0);
@@ -108,7 +108,7 @@ std::uint16_t SimClient::statementType(const std::string& sql) {
 OciOutcome SimClient::execute(const std::string& sql, std::optional<std::uint32_t> iters,
                               std::uint32_t mode) {
     void* stmt = nullptr;
-    int status = m_oci->stmtPrepare2(m_svc, &stmt, m_err, bytes(sql), size(sql), nullptr, 0, 1, 0);
+    int status = m_oci->stmtPrepare2(m_svc, &stmt, m_err, Bytes(sql), Size(sql), nullptr, 0, 1, 0);
     if (status != 0)
         return outcome(status, m_err, kError);
     if (!iters) {

@@ -30,7 +30,7 @@ protected:
     }
 };
 
-std::string literal(std::size_t bytes, char fill = 'x') {
+std::string Literal(std::size_t bytes, char fill = 'x') {
     return "'" + std::string(bytes, fill) + "'";
 }
 
@@ -69,24 +69,24 @@ const ClobValueCase kClobValueCases[] = {
     {"TextAndNullIntoVarchar2", "S", "''||'x'||NULL", 0, "x"},
     // Text and text is a VARCHAR2 with the SQL limit, wherever it goes.
     {"TextConcatenation", "S", "'ab'||'cd'", 0, "abcd"},
-    {"TextConcatenationOf4000", "C", literal(2000) + "||" + literal(2000), 0,
+    {"TextConcatenationOf4000", "C", Literal(2000) + "||" + Literal(2000), 0,
      std::string(4000, 'x')},
-    {"TextConcatenationOver4000", "C", literal(3000) + "||" + literal(1001), 1489},
-    {"TextConcatenationOver4000IntoVarchar2", "W", literal(4000) + "||'y'", 1489},
-    {"LeftSideTooLongBeforeTheClob", "C", literal(3000) + "||" + literal(1001) + "||TO_CLOB('z')",
+    {"TextConcatenationOver4000", "C", Literal(3000) + "||" + Literal(1001), 1489},
+    {"TextConcatenationOver4000IntoVarchar2", "W", Literal(4000) + "||'y'", 1489},
+    {"LeftSideTooLongBeforeTheClob", "C", Literal(3000) + "||" + Literal(1001) + "||TO_CLOB('z')",
      1489},
-    {"ToClobOfTooLongText", "C", "TO_CLOB(" + literal(3000) + "||" + literal(1001) + ")", 1489},
-    {"ClobFirstHasNoLimit", "C", "TO_CLOB(" + literal(3000) + ")||" + literal(3000), 0,
+    {"ToClobOfTooLongText", "C", "TO_CLOB(" + Literal(3000) + "||" + Literal(1001) + ")", 1489},
+    {"ClobFirstHasNoLimit", "C", "TO_CLOB(" + Literal(3000) + ")||" + Literal(3000), 0,
      std::string(6000, 'x')},
-    {"LiteralOver4000InPiece", "C", "TO_CLOB(" + literal(4001) + ")", 1704},
-    {"LiteralOver4000BesideClob", "C", "TO_CLOB('a')||" + literal(4001), 1704},
+    {"LiteralOver4000InPiece", "C", "TO_CLOB(" + Literal(4001) + ")", 1704},
+    {"LiteralOver4000BesideClob", "C", "TO_CLOB('a')||" + Literal(4001), 1704},
     // A CLOB into a character column converts when it fits.
     {"ClobIntoVarchar2", "S", "TO_CLOB('abc')||TO_CLOB('de')", 0, "abcde"},
     {"ClobIntoVarchar2TooSmall", "S", "TO_CLOB('abcdef')||TO_CLOB('ghijk')", 12899},
-    {"ClobOf4000IntoVarchar2", "W", "TO_CLOB(" + literal(2000) + ")||" + literal(2000), 0,
+    {"ClobOf4000IntoVarchar2", "W", "TO_CLOB(" + Literal(2000) + ")||" + Literal(2000), 0,
      std::string(4000, 'x')},
-    {"ClobOver4000IntoVarchar2", "W", "TO_CLOB(" + literal(2500) + ")||" + literal(2500), 22835},
-    {"ClobOver4000IntoSmallVarchar2", "S", "TO_CLOB(" + literal(4000) + ")||'x'", 22835},
+    {"ClobOver4000IntoVarchar2", "W", "TO_CLOB(" + Literal(2500) + ")||" + Literal(2500), 22835},
+    {"ClobOver4000IntoSmallVarchar2", "S", "TO_CLOB(" + Literal(4000) + ")||'x'", 22835},
     {"ClobIntoCharPadded", "F", "TO_CLOB('ab')", 0, "ab   "},
     {"ClobIntoCharTooSmall", "F", "TO_CLOB('abc')||'def'", 12899},
     {"ClobIntoCharacterLengthColumn", "U", "TO_CLOB('\xC3\xA4\xC3\xB6')||'\xC3\xBC'", 0,
@@ -168,9 +168,9 @@ TEST_F(SimClobValues, MillionBytesArriveFromTwoHundredFiftyPieces) {
 TEST_F(SimClobValues, MessagesNameTheSizes) {
     SimClient client;
     ASSERT_TRUE(client.logon("system", "manager", "ORCL").ok());
-    EXPECT_EQ(insert(client, "C", literal(4000) + "||'y'").text,
+    EXPECT_EQ(insert(client, "C", Literal(4000) + "||'y'").text,
               "ORA-01489: result of string concatenation is too long\n");
-    EXPECT_EQ(insert(client, "W", "TO_CLOB(" + literal(4000) + ")||'\xC3\xA4'").text,
+    EXPECT_EQ(insert(client, "W", "TO_CLOB(" + Literal(4000) + ")||'\xC3\xA4'").text,
               "ORA-22835: Buffer too small for CLOB to CHAR or BLOB to RAW conversion (actual: "
               "4002, maximum: 4000)\n");
     EXPECT_EQ(insert(client, "S", "TO_CLOB('abcdef')||'\xC3\xA4\xC3\xA4\xC3\xA4'").text,
@@ -182,21 +182,21 @@ TEST_F(SimClobValues, MessagesNameTheSizes) {
               "ORA-00938: not enough arguments for function\n");
 
     state->setWording(OracleSimState::Wording::Oracle23ai);
-    EXPECT_EQ(insert(client, "C", literal(4000) + "||'y'").text,
+    EXPECT_EQ(insert(client, "C", Literal(4000) + "||'y'").text,
               "ORA-01489: result of string concatenation is too long\n"
               "Help: https://docs.oracle.com/error-help/db/ora-01489/\n");
     state->setGermanMessages(true);
-    EXPECT_EQ(insert(client, "W", "TO_CLOB(" + literal(4000) + ")||'y'").ora, 22835);
+    EXPECT_EQ(insert(client, "W", "TO_CLOB(" + Literal(4000) + ")||'y'").ora, 22835);
 }
 
 TEST_F(SimClobValues, ExtendedStringSizeRaisesTheLimits) {
     state->setExtendedStringSize(true);
     SimClient client;
     ASSERT_TRUE(client.logon("system", "manager", "ORCL").ok());
-    run(client, "INSERT INTO V (C) VALUES (" + literal(20000) + "||" + literal(12767) + ")");
-    EXPECT_EQ(insert(client, "C", literal(20000) + "||" + literal(12768)).ora, 1489);
-    EXPECT_EQ(insert(client, "W", "TO_CLOB(" + literal(4001) + ")").ora, 12899);
-    EXPECT_EQ(insert(client, "W", "TO_CLOB(" + literal(32767) + ")||'y'").text,
+    run(client, "INSERT INTO V (C) VALUES (" + Literal(20000) + "||" + Literal(12767) + ")");
+    EXPECT_EQ(insert(client, "C", Literal(20000) + "||" + Literal(12768)).ora, 1489);
+    EXPECT_EQ(insert(client, "W", "TO_CLOB(" + Literal(4001) + ")").ora, 12899);
+    EXPECT_EQ(insert(client, "W", "TO_CLOB(" + Literal(32767) + ")||'y'").text,
               "ORA-22835: Buffer too small for CLOB to CHAR or BLOB to RAW conversion (actual: "
               "32768, maximum: 32767)\n");
     run(client, "COMMIT");

@@ -17,7 +17,7 @@ const std::string kBusy =
 
 using Client = std::optional<SimClient>;
 
-void ok(SimClient& client, const std::string& sql) {
+void Ok(SimClient& client, const std::string& sql) {
     const OciOutcome outcome = client.execute(sql);
     ASSERT_TRUE(outcome.ok()) << sql << "\n" << outcome.text;
 }
@@ -55,11 +55,11 @@ struct TransactionEnd {
 
 const TransactionEnd kTransactionEnds[] = {
     {"OCITransCommit", [](Client& holder) { ASSERT_TRUE(holder->commit().ok()); }, 1},
-    {"CommitStatement", [](Client& holder) { ok(*holder, "COMMIT"); }, 1},
+    {"CommitStatement", [](Client& holder) { Ok(*holder, "COMMIT"); }, 1},
     {"OCITransRollback", [](Client& holder) { ASSERT_TRUE(holder->rollback().ok()); }, 0},
-    {"RollbackStatement", [](Client& holder) { ok(*holder, "ROLLBACK"); }, 0},
+    {"RollbackStatement", [](Client& holder) { Ok(*holder, "ROLLBACK"); }, 0},
     // DDL commits first, whatever table it names.
-    {"DdlOnAnotherTable", [](Client& holder) { ok(*holder, "DROP TABLE U"); }, 1},
+    {"DdlOnAnotherTable", [](Client& holder) { Ok(*holder, "DROP TABLE U"); }, 1},
     // OCILogoff ends the session with a commit, as OCISessionEnd does.
     {"Logoff", [](Client& holder) { ASSERT_TRUE(holder->logoff().ok()); }, 1},
     // Freeing the environment ends the session without one.
@@ -74,7 +74,7 @@ class SimTableLockEnds : public SimTableLocks,
                          public ::testing::WithParamInterface<TransactionEnd> {};
 
 TEST_P(SimTableLockEnds, KeepOtherSessionsDdlOffTheTableUntilThen) {
-    ok(*holder, "INSERT INTO T VALUES('a')");
+    Ok(*holder, "INSERT INTO T VALUES('a')");
     const OciOutcome refused = other->execute("DROP TABLE T");
     EXPECT_EQ(refused.ora, 54);
     EXPECT_EQ(refused.text, kBusy + "\n");
@@ -82,7 +82,7 @@ TEST_P(SimTableLockEnds, KeepOtherSessionsDdlOffTheTableUntilThen) {
 
     GetParam().end(holder);
     EXPECT_EQ(state->rows("SYSTEM", "T").size(), GetParam().rowsKept);
-    ok(*other, "DROP TABLE T");
+    Ok(*other, "DROP TABLE T");
     EXPECT_FALSE(state->hasTable("SYSTEM", "T"));
 }
 
@@ -109,9 +109,9 @@ const Unlocked kUnlockedCases[] = {
      [](SimClient& holder) {
          EXPECT_EQ(holder.execute("INSERT INTO T VALUES('abcdef')").ora, 12899);
      }},
-    {"Select", [](SimClient& holder) { ok(holder, "SELECT COUNT(*) FROM T"); }},
+    {"Select", [](SimClient& holder) { Ok(holder, "SELECT COUNT(*) FROM T"); }},
     // The lock is the table's own.
-    {"InsertIntoAnotherTable", [](SimClient& holder) { ok(holder, "INSERT INTO U VALUES('a')"); }},
+    {"InsertIntoAnotherTable", [](SimClient& holder) { Ok(holder, "INSERT INTO U VALUES('a')"); }},
 };
 
 void PrintTo(const Unlocked& c, std::ostream* out) {
@@ -122,7 +122,7 @@ class SimUnlockedTables : public SimTableLocks, public ::testing::WithParamInter
 
 TEST_P(SimUnlockedTables, CanBeDroppedByAnotherSession) {
     GetParam().act(*holder);
-    ok(*other, "DROP TABLE T");
+    Ok(*other, "DROP TABLE T");
     EXPECT_FALSE(state->hasTable("SYSTEM", "T"));
 }
 
@@ -130,20 +130,20 @@ INSTANTIATE_TEST_SUITE_P(Table, SimUnlockedTables, ::testing::ValuesIn(kUnlocked
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SimTableLocks, HolderDropsItsOwnTable) {
-    ok(*holder, "INSERT INTO T VALUES('a')");
-    ok(*holder, "DROP TABLE T");
+    Ok(*holder, "INSERT INTO T VALUES('a')");
+    Ok(*holder, "DROP TABLE T");
     EXPECT_FALSE(state->hasTable("SYSTEM", "T"));
 }
 
 TEST_F(SimTableLocks, EverySessionWithRowsInTheTableHoldsItsOwnLock) {
-    ok(*holder, "INSERT INTO T VALUES('a')");
+    Ok(*holder, "INSERT INTO T VALUES('a')");
     // Row locks of two sessions do not clash: the other session's INSERT goes in.
-    ok(*other, "INSERT INTO T VALUES('b')");
+    Ok(*other, "INSERT INTO T VALUES('b')");
     // The holder's DDL commits the holder's row, yet the other session's row still locks T.
     EXPECT_EQ(holder->execute("DROP TABLE T").ora, 54);
     EXPECT_EQ(state->rows("SYSTEM", "T").size(), 1u);
-    ok(*other, "COMMIT");
-    ok(*holder, "DROP TABLE T");
+    Ok(*other, "COMMIT");
+    Ok(*holder, "DROP TABLE T");
 }
 
 TEST_F(SimTableLocks, LockOfAnotherProcessLastsUntilThatProcessDies) {
@@ -175,7 +175,7 @@ TEST_F(SimTableLocks, LockOfAnotherProcessLastsUntilThatProcessDies) {
     EXPECT_EQ(whileAlive.ora, 54);
 
     // Its session never ended, but a process that is gone holds nothing: Oracle rolls back.
-    ok(*other, "DROP TABLE T");
+    Ok(*other, "DROP TABLE T");
     EXPECT_FALSE(state->hasTable("SYSTEM", "T"));
 }
 
@@ -187,7 +187,7 @@ TEST_F(SimTableLocks, StateFileWithoutTheLocksTableGetsItAtLogon) {
         client->emplace();
         ASSERT_TRUE((*client)->logon("system", "manager", "ORCL").ok());
     }
-    ok(*holder, "INSERT INTO T VALUES('a')");
+    Ok(*holder, "INSERT INTO T VALUES('a')");
     EXPECT_EQ(other->execute("DROP TABLE T").ora, 54);
 }
 

@@ -8,7 +8,7 @@ namespace oraclesim {
 
 namespace {
 
-std::string descriptorValue(const std::string& upperText, const std::string& original,
+std::string DescriptorValue(const std::string& upperText, const std::string& original,
                             const std::string& key) {
     const auto at = upperText.find(key);
     if (at == std::string::npos)
@@ -29,9 +29,9 @@ ServiceTarget parseConnect(const std::string& connect) {
     if (!text.empty() && text.front() == '(') {
         const std::string upper = upperAscii(text);
         target.easyConnect = true;
-        target.service = descriptorValue(upper, text, "SERVICE_NAME");
-        target.host = descriptorValue(upper, text, "HOST");
-        const std::string port = descriptorValue(upper, text, "PORT");
+        target.service = DescriptorValue(upper, text, "SERVICE_NAME");
+        target.host = DescriptorValue(upper, text, "HOST");
+        const std::string port = DescriptorValue(upper, text, "PORT");
         if (!port.empty())
             target.port = std::strtol(port.c_str(), nullptr, 10);
         return target;

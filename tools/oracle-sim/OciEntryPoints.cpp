@@ -78,44 +78,44 @@ struct StmtHandle : Handle {
 
 // Every live handle, so that a null, freed or mistyped handle is refused as OCI does.
 std::mutex g_registryMutex;
-std::unordered_map<const void*, std::unique_ptr<Handle>>& registry() {
+std::unordered_map<const void*, std::unique_ptr<Handle>>& Registry() {
     static auto* handles = new std::unordered_map<const void*, std::unique_ptr<Handle>>();
     return *handles;
 }
 
-template <typename T> T* lookup(const void* pointer, ub4 type) {
+template <typename T> T* Lookup(const void* pointer, ub4 type) {
     if (!pointer)
         return nullptr;
     std::lock_guard lock(g_registryMutex);
-    const auto found = registry().find(pointer);
-    if (found == registry().end() || found->second->type != type)
+    const auto found = Registry().find(pointer);
+    if (found == Registry().end() || found->second->type != type)
         return nullptr;
     return static_cast<T*>(found->second.get());
 }
 
-template <typename T> T* add(std::unique_ptr<T> handle) {
+template <typename T> T* Add(std::unique_ptr<T> handle) {
     T* raw = handle.get();
     std::lock_guard lock(g_registryMutex);
-    registry().emplace(raw, std::move(handle));
+    Registry().emplace(raw, std::move(handle));
     return raw;
 }
 
-std::unique_ptr<Handle> remove(const void* pointer) {
+std::unique_ptr<Handle> Remove(const void* pointer) {
     std::lock_guard lock(g_registryMutex);
-    const auto found = registry().find(pointer);
-    if (found == registry().end())
+    const auto found = Registry().find(pointer);
+    if (found == Registry().end())
         return nullptr;
     auto handle = std::move(found->second);
-    registry().erase(found);
+    Registry().erase(found);
     return handle;
 }
 
-sword fail(ErrorHandle* error, ReportedError reported) {
+sword Fail(ErrorHandle* error, ReportedError reported) {
     error->error = std::move(reported);
     return kError;
 }
 
-std::string text(const OraText* data, ub4 length) {
+std::string Text(const OraText* data, ub4 length) {
     if (!data)
         return {};
     return std::string(reinterpret_cast<const char*>(data), length);
@@ -123,7 +123,7 @@ std::string text(const OraText* data, ub4 length) {
 
 // A client character set other than UTF-8 cannot carry other characters: Oracle's client
 // turns them into replacement characters.
-std::string toClientCharset(const EnvHandle& env, std::string value) {
+std::string ToClientCharset(const EnvHandle& env, std::string value) {
     if (env.utf8)
         return value;
     std::string result;
@@ -140,7 +140,7 @@ std::string toClientCharset(const EnvHandle& env, std::string value) {
     return result;
 }
 
-bool nlsLangIsUtf8() {
+bool NlsLangIsUtf8() {
     const char* nls = std::getenv("NLS_LANG");
     if (!nls)
         return false;
@@ -155,7 +155,7 @@ bool nlsLangIsUtf8() {
     return charset == "AL32UTF8" || charset == "UTF8";
 }
 
-ReportedError internalError(const std::exception& fault) {
+ReportedError InternalError(const std::exception& fault) {
     return {600, formatOraError({600, {fault.what()}, {}}, MessageStyle{})};
 }
 
@@ -177,7 +177,7 @@ OCI_EXPORT sword OCIEnvNlsCreate(void** envhpp, ub4 mode, void* /*ctxp*/, void* 
         *usrmempp = nullptr;
     bool supported = true;
     if (charset == 0)
-        env->utf8 = nlsLangIsUtf8();
+        env->utf8 = NlsLangIsUtf8();
     else if (charset == kCharsetAl32Utf8 || charset == kCharsetUtf8)
         env->utf8 = true;
     else
@@ -185,7 +185,7 @@ OCI_EXPORT sword OCIEnvNlsCreate(void** envhpp, ub4 mode, void* /*ctxp*/, void* 
     if (ncharset != 0 && ncharset != kCharsetAl32Utf8 && ncharset != kCharsetUtf8 &&
         ncharset != 2000)
         supported = false;
-    EnvHandle* raw = add(std::move(env));
+    EnvHandle* raw = Add(std::move(env));
     *envhpp = raw;
     if (!supported) {
         raw->error = ReportedError{12705, formatOraError({12705, {}, {}}, environmentStyle())};
@@ -196,7 +196,7 @@ OCI_EXPORT sword OCIEnvNlsCreate(void** envhpp, ub4 mode, void* /*ctxp*/, void* 
 
 OCI_EXPORT sword OCIHandleAlloc(const void* parenth, void** hndlpp, ub4 type, size_t /*xtramem_sz*/,
                                 void** usrmempp) {
-    auto* env = lookup<EnvHandle>(parenth, kHandleEnv);
+    auto* env = Lookup<EnvHandle>(parenth, kHandleEnv);
     if (!env || !hndlpp)
         return kInvalidHandle;
     if (usrmempp)
@@ -221,7 +221,7 @@ OCI_EXPORT sword OCIHandleAlloc(const void* parenth, void** hndlpp, ub4 type, si
     }
     handle->type = type;
     handle->env = env;
-    *hndlpp = add(std::move(handle));
+    *hndlpp = Add(std::move(handle));
     return kSuccess;
 }
 
@@ -229,8 +229,8 @@ OCI_EXPORT sword OCIHandleFree(void* hndlp, ub4 type) {
     Handle* handle = nullptr;
     {
         std::lock_guard lock(g_registryMutex);
-        const auto found = registry().find(hndlp);
-        if (found == registry().end() || found->second->type != type)
+        const auto found = Registry().find(hndlp);
+        if (found == Registry().end() || found->second->type != type)
             return kInvalidHandle;
         handle = found->second.get();
     }
@@ -244,14 +244,14 @@ OCI_EXPORT sword OCIHandleFree(void* hndlp, ub4 type) {
         // Freeing the environment frees everything made from it; open sessions end without
         // a commit, like a process that goes away.
         std::lock_guard lock(g_registryMutex);
-        for (auto it = registry().begin(); it != registry().end();) {
+        for (auto it = Registry().begin(); it != Registry().end();) {
             if (it->second->env == handle && it->second.get() != handle)
-                it = registry().erase(it);
+                it = Registry().erase(it);
             else
                 ++it;
         }
     }
-    remove(hndlp);
+    Remove(hndlp);
     return kSuccess;
 }
 
@@ -259,12 +259,12 @@ OCI_EXPORT sword OCIErrorGet(void* hndlp, ub4 recordno, OraText* /*sqlstate*/, s
                              OraText* bufp, ub4 bufsiz, ub4 type) {
     std::optional<ReportedError> error;
     if (type == kHandleError) {
-        auto* handle = lookup<ErrorHandle>(hndlp, kHandleError);
+        auto* handle = Lookup<ErrorHandle>(hndlp, kHandleError);
         if (!handle)
             return kInvalidHandle;
         error = handle->error;
     } else if (type == kHandleEnv) {
-        auto* handle = lookup<EnvHandle>(hndlp, kHandleEnv);
+        auto* handle = Lookup<EnvHandle>(hndlp, kHandleEnv);
         if (!handle)
             return kInvalidHandle;
         error = handle->error;
@@ -287,40 +287,40 @@ OCI_EXPORT sword OCIErrorGet(void* hndlp, ub4 recordno, OraText* /*sqlstate*/, s
 OCI_EXPORT sword OCILogon2(void* envhp, void* errhp, void** svchp, const OraText* username,
                            ub4 uname_len, const OraText* password, ub4 passwd_len,
                            const OraText* dbname, ub4 dbname_len, ub4 /*mode*/) {
-    auto* env = lookup<EnvHandle>(envhp, kHandleEnv);
-    auto* error = lookup<ErrorHandle>(errhp, kHandleError);
+    auto* env = Lookup<EnvHandle>(envhp, kHandleEnv);
+    auto* error = Lookup<ErrorHandle>(errhp, kHandleError);
     if (!env || !error || !svchp)
         return kInvalidHandle;
     error->error.reset();
     LogonRequest request;
-    request.connect = text(dbname, dbname_len);
-    request.user = toClientCharset(*env, text(username, uname_len));
-    request.password = toClientCharset(*env, text(password, passwd_len));
+    request.connect = Text(dbname, dbname_len);
+    request.user = ToClientCharset(*env, Text(username, uname_len));
+    request.password = ToClientCharset(*env, Text(password, passwd_len));
     request.threaded = env->threaded;
     request.charset = env->charset;
     try {
         LogonResult result = SimSession::logon(request);
         if (!result.session)
-            return fail(error, *result.error);
+            return Fail(error, *result.error);
         auto svc = std::make_unique<SvcHandle>();
         svc->type = kHandleSvcCtx;
         svc->env = env;
         svc->fromLogon = true;
         svc->session = std::move(result.session);
-        *svchp = add(std::move(svc));
+        *svchp = Add(std::move(svc));
         if (result.error) {
             error->error = result.error;
             return kSuccessWithInfo;
         }
         return kSuccess;
     } catch (const std::exception& fault) {
-        return fail(error, internalError(fault));
+        return Fail(error, InternalError(fault));
     }
 }
 
 OCI_EXPORT sword OCILogoff(void* svchp, void* errhp) {
-    auto* svc = lookup<SvcHandle>(svchp, kHandleSvcCtx);
-    auto* error = lookup<ErrorHandle>(errhp, kHandleError);
+    auto* svc = Lookup<SvcHandle>(svchp, kHandleSvcCtx);
+    auto* error = Lookup<ErrorHandle>(errhp, kHandleError);
     if (!svc || !error || !svc->session)
         return kInvalidHandle;
     error->error.reset();
@@ -329,60 +329,60 @@ OCI_EXPORT sword OCILogoff(void* svchp, void* errhp) {
         try {
             svc->session->logoff();
         } catch (const std::exception& fault) {
-            error->error = internalError(fault);
+            error->error = InternalError(fault);
         }
     }
-    remove(svchp);
+    Remove(svchp);
     return kSuccess;
 }
 
 OCI_EXPORT sword OCIStmtPrepare2(void* svchp, void** stmtp, void* errhp, const OraText* stmt,
                                  ub4 stmt_len, const OraText* /*key*/, ub4 /*key_len*/,
                                  ub4 language, ub4 /*mode*/) {
-    auto* svc = lookup<SvcHandle>(svchp, kHandleSvcCtx);
-    auto* error = lookup<ErrorHandle>(errhp, kHandleError);
+    auto* svc = Lookup<SvcHandle>(svchp, kHandleSvcCtx);
+    auto* error = Lookup<ErrorHandle>(errhp, kHandleError);
     if (!svc || !error || !stmtp || !svc->session)
         return kInvalidHandle;
     error->error.reset();
     if (!stmt || stmt_len == 0)
-        return fail(error, {24373, formatOraError({24373, {}, {}}, environmentStyle())});
+        return Fail(error, {24373, formatOraError({24373, {}, {}}, environmentStyle())});
     if (language < 1 || language > 3) {
         const OraError unsupported{
             600, {"OCIStmtPrepare2 language " + std::to_string(language)}, {}};
-        return fail(error, {600, formatOraError(unsupported, environmentStyle())});
+        return Fail(error, {600, formatOraError(unsupported, environmentStyle())});
     }
     auto handle = std::make_unique<StmtHandle>();
     handle->type = kHandleStmt;
     handle->env = svc->env;
     handle->svc = svc;
-    handle->text = toClientCharset(*svc->env, text(stmt, stmt_len));
+    handle->text = ToClientCharset(*svc->env, Text(stmt, stmt_len));
     handle->statementType = statementTypeOf(handle->text);
     handle->prepared = true;
-    *stmtp = add(std::move(handle));
+    *stmtp = Add(std::move(handle));
     return kSuccess;
 }
 
 OCI_EXPORT sword OCIStmtRelease(void* stmtp, void* errhp, const OraText* /*key*/, ub4 /*key_len*/,
                                 ub4 /*mode*/) {
-    auto* stmt = lookup<StmtHandle>(stmtp, kHandleStmt);
+    auto* stmt = Lookup<StmtHandle>(stmtp, kHandleStmt);
     if (!stmt || !stmt->prepared)
         return kInvalidHandle;
-    if (errhp && !lookup<ErrorHandle>(errhp, kHandleError))
+    if (errhp && !Lookup<ErrorHandle>(errhp, kHandleError))
         return kInvalidHandle;
-    remove(stmtp);
+    Remove(stmtp);
     return kSuccess;
 }
 
 OCI_EXPORT sword OCIStmtExecute(void* svchp, void* stmtp, void* errhp, ub4 iters, ub4 /*rowoff*/,
                                 const void* /*snap_in*/, void* /*snap_out*/, ub4 mode) {
-    auto* svc = lookup<SvcHandle>(svchp, kHandleSvcCtx);
-    auto* stmt = lookup<StmtHandle>(stmtp, kHandleStmt);
-    auto* error = lookup<ErrorHandle>(errhp, kHandleError);
+    auto* svc = Lookup<SvcHandle>(svchp, kHandleSvcCtx);
+    auto* stmt = Lookup<StmtHandle>(stmtp, kHandleStmt);
+    auto* error = Lookup<ErrorHandle>(errhp, kHandleError);
     if (!svc || !stmt || !error || !svc->session)
         return kInvalidHandle;
     error->error.reset();
     if (!stmt->prepared)
-        return fail(error, {24337, formatOraError({24337, {}, {}}, environmentStyle())});
+        return Fail(error, {24337, formatOraError({24337, {}, {}}, environmentStyle())});
     std::lock_guard lock(svc->mutex);
     svc->breakRequested = false;
     svc->executing = true;
@@ -391,23 +391,23 @@ OCI_EXPORT sword OCIStmtExecute(void* svchp, void* stmtp, void* errhp, ub4 iters
         result =
             svc->session->execute(stmt->text, iters, mode, stmt->rowCount, svc->breakRequested);
     } catch (const std::exception& fault) {
-        result = internalError(fault);
+        result = InternalError(fault);
     }
     svc->executing = false;
     if (result)
-        return fail(error, *result);
+        return Fail(error, *result);
     return kSuccess;
 }
 
 OCI_EXPORT sword OCIAttrGet(const void* trgthndlp, ub4 trghndltyp, void* attributep, ub4* sizep,
                             ub4 attrtype, void* errhp) {
-    auto* error = lookup<ErrorHandle>(errhp, kHandleError);
+    auto* error = Lookup<ErrorHandle>(errhp, kHandleError);
     if (!error || !attributep)
         return kInvalidHandle;
     error->error.reset();
     if (trghndltyp != kHandleStmt)
-        return fail(error, {24315, formatOraError({24315, {}, {}}, environmentStyle())});
-    auto* stmt = lookup<StmtHandle>(trgthndlp, kHandleStmt);
+        return Fail(error, {24315, formatOraError({24315, {}, {}}, environmentStyle())});
+    auto* stmt = Lookup<StmtHandle>(trgthndlp, kHandleStmt);
     if (!stmt)
         return kInvalidHandle;
     if (attrtype == kAttrStmtType) {
@@ -422,41 +422,41 @@ OCI_EXPORT sword OCIAttrGet(const void* trgthndlp, ub4 trghndltyp, void* attribu
             *sizep = sizeof(ub4);
         return kSuccess;
     }
-    return fail(error, {24315, formatOraError({24315, {}, {}}, environmentStyle())});
+    return Fail(error, {24315, formatOraError({24315, {}, {}}, environmentStyle())});
 }
 
 OCI_EXPORT sword OCITransCommit(void* svchp, void* errhp, ub4 /*flags*/) {
-    auto* svc = lookup<SvcHandle>(svchp, kHandleSvcCtx);
-    auto* error = lookup<ErrorHandle>(errhp, kHandleError);
+    auto* svc = Lookup<SvcHandle>(svchp, kHandleSvcCtx);
+    auto* error = Lookup<ErrorHandle>(errhp, kHandleError);
     if (!svc || !error || !svc->session)
         return kInvalidHandle;
     error->error.reset();
     std::lock_guard lock(svc->mutex);
     try {
         if (auto result = svc->session->commit())
-            return fail(error, *result);
+            return Fail(error, *result);
     } catch (const std::exception& fault) {
-        return fail(error, internalError(fault));
+        return Fail(error, InternalError(fault));
     }
     return kSuccess;
 }
 
 OCI_EXPORT sword OCITransRollback(void* svchp, void* errhp, ub4 /*flags*/) {
-    auto* svc = lookup<SvcHandle>(svchp, kHandleSvcCtx);
-    auto* error = lookup<ErrorHandle>(errhp, kHandleError);
+    auto* svc = Lookup<SvcHandle>(svchp, kHandleSvcCtx);
+    auto* error = Lookup<ErrorHandle>(errhp, kHandleError);
     if (!svc || !error || !svc->session)
         return kInvalidHandle;
     error->error.reset();
     std::lock_guard lock(svc->mutex);
     if (auto result = svc->session->rollback())
-        return fail(error, *result);
+        return Fail(error, *result);
     return kSuccess;
 }
 
 // Called from another thread while a statement runs; it must not wait for that statement.
 OCI_EXPORT sword OCIBreak(void* hndlp, void* errhp) {
-    auto* svc = lookup<SvcHandle>(hndlp, kHandleSvcCtx);
-    auto* error = lookup<ErrorHandle>(errhp, kHandleError);
+    auto* svc = Lookup<SvcHandle>(hndlp, kHandleSvcCtx);
+    auto* error = Lookup<ErrorHandle>(errhp, kHandleError);
     if (!svc || !error)
         return kInvalidHandle;
     error->error.reset();

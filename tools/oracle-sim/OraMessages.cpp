@@ -7,26 +7,26 @@ namespace oraclesim {
 
 namespace {
 
-std::string arg(const OraError& error, std::size_t index) {
+std::string Arg(const OraError& error, std::size_t index) {
     return index < error.args.size() ? error.args[index] : std::string();
 }
 
-std::string prefix(int number) {
+std::string Prefix(int number) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "ORA-%05d: ", number);
     return buffer;
 }
 
-std::string classicText(const OraError& e) {
+std::string ClassicText(const OraError& e) {
     switch (e.number) {
     case 1:
-        return "unique constraint (" + arg(e, 0) + ") violated";
+        return "unique constraint (" + Arg(e, 0) + ") violated";
     case 54:
         return "resource busy and acquire with NOWAIT specified or timeout expired";
     case 900:
         return "invalid SQL statement";
     case 600:
-        return "internal error code, arguments: [oracle-sim], [" + arg(e, 0) + "]";
+        return "internal error code, arguments: [oracle-sim], [" + Arg(e, 0) + "]";
     case 901:
         return "invalid CREATE command";
     case 902:
@@ -34,8 +34,8 @@ std::string classicText(const OraError& e) {
     case 903:
         return "invalid table name";
     case 904:
-        return arg(e, 0).empty() ? std::string(": invalid identifier")
-                                 : "\"" + arg(e, 0) + "\": invalid identifier";
+        return Arg(e, 0).empty() ? std::string(": invalid identifier")
+                                 : "\"" + Arg(e, 0) + "\": invalid identifier";
     case 905:
         return "missing keyword";
     case 906:
@@ -61,7 +61,7 @@ std::string classicText(const OraError& e) {
     case 926:
         return "missing VALUES keyword";
     case 932:
-        return "inconsistent datatypes: expected " + arg(e, 0) + " got " + arg(e, 1);
+        return "inconsistent datatypes: expected " + Arg(e, 0) + " got " + Arg(e, 1);
     case 933:
         return "SQL command not properly ended";
     case 936:
@@ -95,7 +95,7 @@ std::string classicText(const OraError& e) {
     case 1034:
         return "ORACLE not available\nORA-27101: shared memory realm does not exist";
     case 1400:
-        return "cannot insert NULL into (" + arg(e, 0) + ")";
+        return "cannot insert NULL into (" + Arg(e, 0) + ")";
     case 1438:
         return "value larger than specified precision allowed for this column";
     case 1450:
@@ -123,7 +123,7 @@ std::string classicText(const OraError& e) {
     case 1861:
         return "literal does not match format string";
     case 1918:
-        return "user '" + arg(e, 0) + "' does not exist";
+        return "user '" + Arg(e, 0) + "' does not exist";
     case 2260:
         return "table can have only one primary key";
     case 2261:
@@ -152,11 +152,11 @@ std::string classicText(const OraError& e) {
     case 12705:
         return "Cannot access NLS data files or invalid environment specified";
     case 12899:
-        return "value too large for column " + arg(e, 0) + " (actual: " + arg(e, 1) +
-               ", maximum: " + arg(e, 2) + ")";
+        return "value too large for column " + Arg(e, 0) + " (actual: " + Arg(e, 1) +
+               ", maximum: " + Arg(e, 2) + ")";
     case 22835:
-        return "Buffer too small for CLOB to CHAR or BLOB to RAW conversion (actual: " + arg(e, 0) +
-               ", maximum: " + arg(e, 1) + ")";
+        return "Buffer too small for CLOB to CHAR or BLOB to RAW conversion (actual: " + Arg(e, 0) +
+               ", maximum: " + Arg(e, 1) + ")";
     case 24315:
         return "illegal attribute type";
     case 24333:
@@ -179,20 +179,20 @@ std::string classicText(const OraError& e) {
 }
 
 // 23ai rewords some messages; the rest keep their classic text.
-bool text23ai(const OraError& e, std::string& text) {
+bool Text23ai(const OraError& e, std::string& text) {
     switch (e.number) {
     case 1:
-        text = "unique constraint (" + arg(e, 0) + ") violated on table " + arg(e, 1) +
-               " columns (" + arg(e, 2) +
+        text = "unique constraint (" + Arg(e, 0) + ") violated on table " + Arg(e, 1) +
+               " columns (" + Arg(e, 2) +
                ")\nORA-03301: (ORA-00001 details) row with column "
                "values (" +
-               arg(e, 3) + ") already exists";
+               Arg(e, 3) + ") already exists";
         return true;
     case 926:
         text = "Missing VALUES or SET keyword";
         return true;
     case 942:
-        text = "table or view " + arg(e, 0) + " does not exist";
+        text = "table or view " + Arg(e, 0) + " does not exist";
         return true;
     case 1017:
         text = "invalid credential or not authorized; logon denied";
@@ -204,17 +204,17 @@ bool text23ai(const OraError& e, std::string& text) {
         text = "Column of data type LOB cannot be unique or a primary key.";
         return true;
     case 12154:
-        text = "Cannot connect to database. Cannot find alias " + arg(e, 0) +
+        text = "Cannot connect to database. Cannot find alias " + Arg(e, 0) +
                " in /opt/oracle/network/admin/tnsnames.ora.";
         return true;
     case 12514:
-        text = "Cannot connect to database. Service " + arg(e, 0) +
-               " is not registered with the listener at host " + arg(e, 1) + " port " + arg(e, 2) +
+        text = "Cannot connect to database. Service " + Arg(e, 0) +
+               " is not registered with the listener at host " + Arg(e, 1) + " port " + Arg(e, 2) +
                ".";
         return true;
     case 12541:
-        text = "Cannot connect to database. No listener at host " + arg(e, 1) + " port " +
-               arg(e, 2) + ".";
+        text = "Cannot connect to database. No listener at host " + Arg(e, 1) + " port " +
+               Arg(e, 2) + ".";
         return true;
     default:
         return false;
@@ -222,7 +222,7 @@ bool text23ai(const OraError& e, std::string& text) {
 }
 
 // NLS_LANG=GERMAN translates the messages the program looks at.
-bool germanText(const OraError& e, std::string& text) {
+bool GermanText(const OraError& e, std::string& text) {
     static const std::map<int, std::string> texts = {
         {903, "Ung\xC3\xBCltiger Tabellenname"},
         {926, "Schl\xC3\xBCsselwort VALUES fehlt"},
@@ -248,12 +248,12 @@ std::string formatOraError(const OraError& error, const MessageStyle& style) {
     if (!error.customText.empty()) {
         if (error.customText.rfind("ORA-", 0) == 0)
             return error.customText;
-        return prefix(error.number) + error.customText;
+        return Prefix(error.number) + error.customText;
     }
     std::string text;
-    if (!(style.german && germanText(error, text)) && !(style.wording23ai && text23ai(error, text)))
-        text = classicText(error);
-    std::string result = prefix(error.number) + text;
+    if (!(style.german && GermanText(error, text)) && !(style.wording23ai && Text23ai(error, text)))
+        text = ClassicText(error);
+    std::string result = Prefix(error.number) + text;
     if (style.wording23ai) {
         char help[96];
         std::snprintf(help, sizeof help, "\nHelp: https://docs.oracle.com/error-help/db/ora-%05d/",

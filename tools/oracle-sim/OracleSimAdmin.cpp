@@ -27,11 +27,11 @@ const char* kUsage = R"(usage: oracle-sim-admin STATE COMMAND [ARGS]
   statements | logons | sessions
 )";
 
-std::string field(const std::optional<std::string>& value) {
+std::string Field(const std::optional<std::string>& value) {
     return value ? *value : "\\N";
 }
 
-std::string readLine() {
+std::string ReadLine() {
     std::string line;
     std::getline(std::cin, line);
     if (!line.empty() && line.back() == '\r')
@@ -39,7 +39,7 @@ std::string readLine() {
     return line;
 }
 
-int run(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& args) {
     if (args.size() < 2) {
         std::cerr << kUsage;
         return 2;
@@ -63,7 +63,7 @@ int run(const std::vector<std::string>& args) {
                          args.size() > 4 ? std::stoi(args[4]) : 1521);
     } else if (command == "add-account") {
         need(2);
-        state.addAccount(args[2], args[3], readLine(),
+        state.addAccount(args[2], args[3], ReadLine(),
                          args.size() > 4 && args[4] == "other-schemas");
     } else if (command == "account-status") {
         need(3);
@@ -132,7 +132,7 @@ int run(const std::vector<std::string>& args) {
         need(2);
         for (const auto& row : state.rows(args[2], args[3])) {
             for (std::size_t i = 0; i < row.size(); ++i)
-                std::cout << (i ? "\t" : "") << field(row[i]);
+                std::cout << (i ? "\t" : "") << Field(row[i]);
             std::cout << "\n";
         }
     } else if (command == "statements") {
@@ -160,7 +160,7 @@ int run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     try {
-        return run(std::vector<std::string>(argv + 1, argv + argc));
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& error) {
         std::cerr << "oracle-sim-admin: " << error.what() << "\n";
         return 1;

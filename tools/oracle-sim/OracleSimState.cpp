@@ -13,7 +13,7 @@ namespace {
 
 // A failure for the simulator to raise: at the Nth statement only, or with onward at every
 // statement from the Nth on.
-void addFailure(SqliteDb& db, OracleSimState::FailScope scope, int nth, int oraNumber,
+void AddFailure(SqliteDb& db, OracleSimState::FailScope scope, int nth, int oraNumber,
                 const std::string& text, bool onward) {
     db.prepare("INSERT INTO failures(scope, nth, ora, message, onward) VALUES(?, ?, ?, ?, ?)")
         .bind(1, std::string(scope == OracleSimState::FailScope::Session ? "session" : "file"))
@@ -81,12 +81,12 @@ void OracleSimState::setAccountStatus(const std::string& service, const std::str
 
 void OracleSimState::failStatement(FailScope scope, int nth, int oraNumber,
                                    const std::string& text) {
-    addFailure(*m_db, scope, nth, oraNumber, text, false);
+    AddFailure(*m_db, scope, nth, oraNumber, text, false);
 }
 
 void OracleSimState::failStatementsFrom(FailScope scope, int nth, int oraNumber,
                                         const std::string& text) {
-    addFailure(*m_db, scope, nth, oraNumber, text, true);
+    AddFailure(*m_db, scope, nth, oraNumber, text, true);
 }
 
 void OracleSimState::clearFailures() {

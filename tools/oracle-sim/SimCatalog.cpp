@@ -24,7 +24,7 @@ const char* kindName(ColumnKind kind) {
 
 namespace {
 
-ColumnKind kindFromName(const std::string& name) {
+ColumnKind KindFromName(const std::string& name) {
     if (name == "CHAR")
         return ColumnKind::Char;
     if (name == "RAW")
@@ -73,7 +73,7 @@ const SimSession::TableInfo* SimSession::loadTable(const std::string& owner,
     while (columns.step()) {
         TableInfo::Column column;
         column.name = columns.text(0);
-        column.type.kind = kindFromName(columns.text(1));
+        column.type.kind = KindFromName(columns.text(1));
         column.type.length = columns.integer(2);
         column.type.charSemantics = columns.integer(3) != 0;
         column.type.precision = static_cast<int>(columns.integer(4));

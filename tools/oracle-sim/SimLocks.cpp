@@ -9,7 +9,7 @@ namespace {
 
 // A process that crashed, or was killed, ended its sessions without a word; Oracle rolls
 // their transactions back, and so their locks go with them.
-bool processAlive(std::int64_t pid) {
+bool ProcessAlive(std::int64_t pid) {
     if (pid <= 0)
         return false;
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
@@ -31,7 +31,7 @@ void SimSession::checkUnlocked(std::int64_t tableId) {
                                  "WHERE l.table_id = ? AND l.session_id <> ? AND s.ended IS NULL");
     holders.bind(1, tableId).bind(2, m_id);
     while (holders.step())
-        if (processAlive(holders.integer(0)))
+        if (ProcessAlive(holders.integer(0)))
             throw OraError{54, {}, {}};
 }
 

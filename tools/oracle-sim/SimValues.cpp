@@ -10,7 +10,7 @@ namespace oraclesim {
 
 namespace {
 
-std::size_t utf8Length(const std::string& text) {
+std::size_t Utf8Length(const std::string& text) {
     std::size_t count = 0;
     for (const char c : text)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
@@ -25,7 +25,7 @@ struct Decimal {
     long long point = 0; // digits before the decimal point
 };
 
-std::optional<Decimal> parseDecimal(const std::string& input) {
+std::optional<Decimal> ParseDecimal(const std::string& input) {
     const std::string text = trim(input);
     std::size_t i = 0;
     Decimal result;
@@ -74,7 +74,7 @@ std::optional<Decimal> parseDecimal(const std::string& input) {
     return result;
 }
 
-std::string decimalText(const Decimal& number) {
+std::string DecimalText(const Decimal& number) {
     if (number.digits.empty())
         return "0";
     std::string text = number.negative ? "-" : "";
@@ -89,11 +89,11 @@ std::string decimalText(const Decimal& number) {
     return text;
 }
 
-bool isHexDigit(char c) {
+bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-bool matchesDefaultDateFormat(const std::string& text) {
+bool MatchesDefaultDateFormat(const std::string& text) {
     // NLS_DATE_FORMAT DD-MON-RR, English month abbreviations; four-digit years are accepted
     // as Oracle does.
     static const char* months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
@@ -118,7 +118,7 @@ bool matchesDefaultDateFormat(const std::string& text) {
                         [&](const char* m) { return month == m; }) != std::end(months);
 }
 
-InsertValue evaluateOperand(const ValueOperand& operand, std::size_t varchar2Bytes) {
+InsertValue EvaluateOperand(const ValueOperand& operand, std::size_t varchar2Bytes) {
     if (!operand.toClob)
         return {operand.literal, false};
     InsertValue value = evaluate(*operand.toClob, varchar2Bytes);
@@ -148,11 +148,11 @@ std::string trim(const std::string& text) {
 }
 
 InsertValue evaluate(const ValueExpression& expression, std::size_t varchar2Bytes) {
-    InsertValue result = evaluateOperand(expression.operands.front(), varchar2Bytes);
+    InsertValue result = EvaluateOperand(expression.operands.front(), varchar2Bytes);
     if (expression.operands.size() == 1)
         return result;
     for (std::size_t i = 1; i < expression.operands.size(); ++i) {
-        const InsertValue next = evaluateOperand(expression.operands[i], varchar2Bytes);
+        const InsertValue next = EvaluateOperand(expression.operands[i], varchar2Bytes);
         result.clob = result.clob || next.clob;
         result.literal.value += next.literal.value;
         if (!result.clob && result.literal.value.size() > varchar2Bytes)
@@ -186,12 +186,12 @@ std::optional<std::string> storedValue(InsertValue evaluated, const ColumnType& 
     case ColumnKind::Varchar2:
     case ColumnKind::Char: {
         if (number)
-            value = decimalText(*parseDecimal(value));
+            value = DecimalText(*ParseDecimal(value));
         // The CLOB becomes a VARCHAR2 first, which has the SQL limit.
         if (evaluated.clob && value.size() > varchar2Bytes)
             throw OraError{
                 22835, {std::to_string(value.size()), std::to_string(varchar2Bytes)}, {}};
-        const std::size_t actual = type.charSemantics ? utf8Length(value) : value.size();
+        const std::size_t actual = type.charSemantics ? Utf8Length(value) : value.size();
         if (actual > static_cast<std::size_t>(type.length))
             tooLarge(actual);
         if (type.kind == ColumnKind::Char)
@@ -201,7 +201,7 @@ std::optional<std::string> storedValue(InsertValue evaluated, const ColumnType& 
     case ColumnKind::Raw: {
         if (number)
             throw OraError{932, {"BINARY", "NUMBER"}, {}};
-        if (!std::all_of(value.begin(), value.end(), isHexDigit))
+        if (!std::all_of(value.begin(), value.end(), IsHexDigit))
             throw OraError{1465, {}, {}};
         if (value.size() % 2)
             value.insert(value.begin(), '0');
@@ -212,23 +212,23 @@ std::optional<std::string> storedValue(InsertValue evaluated, const ColumnType& 
     }
     case ColumnKind::Clob:
         if (number)
-            value = decimalText(*parseDecimal(value));
+            value = DecimalText(*ParseDecimal(value));
         break;
     case ColumnKind::Number: {
-        const auto decimal = parseDecimal(value);
+        const auto decimal = ParseDecimal(value);
         if (!decimal)
             throw OraError{1722, {}, {}};
         if (type.precision > 0 &&
             decimal->point > static_cast<long long>(type.precision - type.scale) &&
             !decimal->digits.empty())
             throw OraError{1438, {}, {}};
-        value = decimalText(*decimal);
+        value = DecimalText(*decimal);
         break;
     }
     case ColumnKind::Date:
         if (number)
             throw OraError{932, {"DATE", "NUMBER"}, {}};
-        if (!matchesDefaultDateFormat(value))
+        if (!MatchesDefaultDateFormat(value))
             throw OraError{1861, {}, {}};
         value = upperAscii(trim(value));
         break;

@@ -4,24 +4,24 @@ namespace oraclesim {
 
 namespace {
 
-bool isSpace(unsigned char c) {
+bool IsSpace(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
-bool isLetter(unsigned char c) {
+bool IsLetter(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-bool isDigit(unsigned char c) {
+bool IsDigit(unsigned char c) {
     return c >= '0' && c <= '9';
 }
 // Bytes of multibyte characters count as letters: the database character set is AL32UTF8.
-bool startsIdentifier(unsigned char c) {
-    return isLetter(c) || c >= 0x80;
+bool StartsIdentifier(unsigned char c) {
+    return IsLetter(c) || c >= 0x80;
 }
-bool continuesIdentifier(unsigned char c) {
-    return startsIdentifier(c) || isDigit(c) || c == '_' || c == '$' || c == '#';
+bool ContinuesIdentifier(unsigned char c) {
+    return StartsIdentifier(c) || IsDigit(c) || c == '_' || c == '$' || c == '#';
 }
 
-SqlToken bad(int number) {
+SqlToken Bad(int number) {
     SqlToken token;
     token.kind = SqlToken::Kind::Bad;
     token.error.number = number;
@@ -56,7 +56,7 @@ std::vector<SqlToken> tokenizeSql(const std::string& text, const LexerLimits& li
     };
     while (i < n) {
         const unsigned char c = at(i);
-        if (isSpace(c)) {
+        if (IsSpace(c)) {
             ++i;
             continue;
         }
@@ -89,12 +89,12 @@ std::vector<SqlToken> tokenizeSql(const std::string& text, const LexerLimits& li
                 value += text[k++];
             }
             if (!closed) {
-                tokens.push_back(bad(1756));
+                tokens.push_back(Bad(1756));
                 i = n;
                 continue;
             }
             if (value.size() > limits.literalBytes) {
-                tokens.push_back(bad(1704));
+                tokens.push_back(Bad(1704));
             } else {
                 tokens.push_back({SqlToken::Kind::String, value, {}});
             }
@@ -104,46 +104,46 @@ std::vector<SqlToken> tokenizeSql(const std::string& text, const LexerLimits& li
         if (c == '"') {
             const auto end = text.find('"', i + 1);
             if (end == std::string::npos) {
-                tokens.push_back(bad(1740));
+                tokens.push_back(Bad(1740));
                 i = n;
                 continue;
             }
             std::string name = text.substr(i + 1, end - i - 1);
             if (name.empty())
-                tokens.push_back(bad(1741));
+                tokens.push_back(Bad(1741));
             else if (name.size() > limits.identifierBytes || name.find('\0') != std::string::npos)
-                tokens.push_back(name.size() > limits.identifierBytes ? bad(972) : bad(911));
+                tokens.push_back(name.size() > limits.identifierBytes ? Bad(972) : Bad(911));
             else
                 tokens.push_back({SqlToken::Kind::QuotedIdentifier, name, {}});
             i = end + 1;
             continue;
         }
-        if (startsIdentifier(c)) {
+        if (StartsIdentifier(c)) {
             std::size_t k = i + 1;
-            while (k < n && continuesIdentifier(at(k)))
+            while (k < n && ContinuesIdentifier(at(k)))
                 ++k;
             const std::string word = text.substr(i, k - i);
             if (word.size() > limits.identifierBytes)
-                tokens.push_back(bad(972));
+                tokens.push_back(Bad(972));
             else
                 tokens.push_back({SqlToken::Kind::Word, upperIdentifier(word), {}});
             i = k;
             continue;
         }
-        if (isDigit(c) || (c == '.' && isDigit(at(i + 1)))) {
+        if (IsDigit(c) || (c == '.' && IsDigit(at(i + 1)))) {
             std::size_t k = i;
-            while (isDigit(at(k)))
+            while (IsDigit(at(k)))
                 ++k;
             if (at(k) == '.') {
                 ++k;
-                while (isDigit(at(k)))
+                while (IsDigit(at(k)))
                     ++k;
             }
             if ((at(k) == 'E' || at(k) == 'e') &&
-                (isDigit(at(k + 1)) ||
-                 ((at(k + 1) == '+' || at(k + 1) == '-') && isDigit(at(k + 2))))) {
+                (IsDigit(at(k + 1)) ||
+                 ((at(k + 1) == '+' || at(k + 1) == '-') && IsDigit(at(k + 2))))) {
                 k += 2;
-                while (isDigit(at(k)))
+                while (IsDigit(at(k)))
                     ++k;
             }
             tokens.push_back({SqlToken::Kind::Number, text.substr(i, k - i), {}});
@@ -174,7 +174,7 @@ std::vector<SqlToken> tokenizeSql(const std::string& text, const LexerLimits& li
             ++i;
             continue;
         default:
-            tokens.push_back(bad(911));
+            tokens.push_back(Bad(911));
             ++i;
             continue;
         }

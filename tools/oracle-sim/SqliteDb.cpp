@@ -8,7 +8,7 @@ namespace oraclesim {
 
 namespace {
 
-[[noreturn]] void fail(sqlite3* db, const std::string& what) {
+[[noreturn]] void Fail(sqlite3* db, const std::string& what) {
     throw std::runtime_error("oracle-sim state: " + what + ": " +
                              (db ? sqlite3_errmsg(db) : "out of memory"));
 }
@@ -72,7 +72,7 @@ SqliteStatement SqliteDb::prepare(std::string_view sql) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v3(m_db, sql.data(), static_cast<int>(sql.size()),
                            cache ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr) != SQLITE_OK)
-        fail(m_db, "prepare " + std::string(sql));
+        Fail(m_db, "prepare " + std::string(sql));
     // The same text already in use further up the stack gets a statement of its own.
     if (!cache)
         return SqliteStatement(m_db, stmt, nullptr);
@@ -91,7 +91,7 @@ int SqliteDb::changes() const {
 std::int64_t SqliteDb::dataVersion() {
     auto query = prepare("PRAGMA data_version");
     if (!query.step())
-        fail(m_db, "PRAGMA data_version");
+        Fail(m_db, "PRAGMA data_version");
     return query.integer(0);
 }
 
@@ -117,7 +117,7 @@ SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
 
 SqliteStatement& SqliteStatement::bind(int index, std::int64_t value) {
     if (sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK)
-        fail(m_db, "bind");
+        Fail(m_db, "bind");
     return *this;
 }
 
@@ -126,7 +126,7 @@ SqliteStatement& SqliteStatement::bind(int index, const std::string& value) {
     // with COLLATE NOCASE where the layout asks for it.
     if (sqlite3_bind_text64(m_stmt, index, value.data(), value.size(), SQLITE_TRANSIENT,
                             SQLITE_UTF8) != SQLITE_OK)
-        fail(m_db, "bind");
+        Fail(m_db, "bind");
     return *this;
 }
 
@@ -136,7 +136,7 @@ SqliteStatement& SqliteStatement::bind(int index, const std::optional<std::strin
 
 SqliteStatement& SqliteStatement::bindNull(int index) {
     if (sqlite3_bind_null(m_stmt, index) != SQLITE_OK)
-        fail(m_db, "bind");
+        Fail(m_db, "bind");
     return *this;
 }
 
@@ -146,7 +146,7 @@ bool SqliteStatement::step() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    fail(m_db, "step");
+    Fail(m_db, "step");
 }
 
 void SqliteStatement::run() {
