@@ -1,51 +1,13 @@
 #include "ConsoleText.h"
 
 #include "convert/ConversionRun.h"
+#include "convert/Utf8.h"
 #include "target/TargetConnection.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace {
-
-// The length of the UTF-8 sequence at text[at] and its code point, or 0 when the bytes there
-// are no well-formed sequence.
-std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& codePoint) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    char32_t smallest = 0;
-    if (lead < 0x80) {
-        codePoint = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1Fu;
-        smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0Fu;
-        smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07u;
-        smallest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0u) != 0x80u)
-            return 0;
-        codePoint = (codePoint << 6) | (byte(at + i) & 0x3Fu);
-    }
-    if (codePoint < smallest || codePoint > 0x10FFFF ||
-        (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return 0;
-    return length;
-}
 
 void AppendHex(std::string& out, const char* format, unsigned value) {
     char escape[8];
@@ -85,7 +47,7 @@ std::string Printable(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
         char32_t codePoint = 0;
-        const std::size_t length = DecodeUtf8(text, at, codePoint);
+        const std::size_t length = DecodeUtf8(text.substr(at), codePoint);
         if (length == 0) {
             AppendHex(out, "\\x%02X", static_cast<unsigned char>(text[at]));
             ++at;

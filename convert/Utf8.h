@@ -7,6 +7,11 @@
 // Text is UTF-8 bytes throughout the conversion; these are the few operations on it that the
 // names, the literals and the run need.
 
+// The length of the well-formed UTF-8 sequence at the start of text, its code point in
+// codePoint, or 0 when there is none there: no overlong forms, surrogates or values above
+// U+10FFFF.
+std::size_t DecodeUtf8(std::string_view text, char32_t& codePoint);
+
 // The longest start of a UTF-8 text that has at most maxBytes bytes and does not split a
 // character. A byte that starts no valid sequence counts as a character of its own.
 std::string_view CutUtf8(std::string_view text, std::size_t maxBytes);
