@@ -184,6 +184,9 @@ namespace {
 bool ConnectionIsGone(MYSQL* mysql) {
     switch (mysql_errno(mysql)) {
     case 1053: // server shutdown in progress
+    // The statement in hand when an administrator killed the connection may get this instead
+    // of the connection's own error; a read asked for again on a new connection is harmless.
+    case 1317: // query execution was interrupted
     case 1927: // connection was killed
     case 2002: // cannot connect through the socket
     case 2003: // cannot connect to the server
