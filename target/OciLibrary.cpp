@@ -14,7 +14,7 @@ struct Place {
     std::string description;
 };
 
-std::vector<Place> places() {
+std::vector<Place> Places() {
 #if defined(_WIN32)
     std::vector<Place> result = {{"", "through the normal DLL search (the program's folder, the "
                                       "Windows folders and PATH)"}};
@@ -32,7 +32,7 @@ std::vector<Place> places() {
     if (home == nullptr || *home == '\0') {
         return result;
     }
-    const char separator = SharedLibrary::pathSeparator();
+    const char separator = SharedLibrary::PathSeparator();
     for (const char* sub : homeFolders) {
         std::string folder = home;
         if (*sub != '\0') {
@@ -46,19 +46,19 @@ std::vector<Place> places() {
     return result;
 }
 
-std::string pathIn(const std::string& folder, const std::string& name) {
+std::string PathIn(const std::string& folder, const std::string& name) {
     if (folder.empty()) {
         return name;
     }
-    return folder.back() == SharedLibrary::pathSeparator()
+    return folder.back() == SharedLibrary::PathSeparator()
                ? folder + name
-               : folder + SharedLibrary::pathSeparator() + name;
+               : folder + SharedLibrary::PathSeparator() + name;
 }
 
 template <typename Function>
-bool resolve(const SharedLibrary& library, const char* name, Function& function,
+bool Resolve(const SharedLibrary& library, const char* name, Function& function,
              std::string& missing) {
-    function = reinterpret_cast<Function>(library.symbol(name));
+    function = reinterpret_cast<Function>(library.Symbol(name));
     if (function == nullptr) {
         missing += missing.empty() ? name : std::string(", ") + name;
         return false;
@@ -67,24 +67,24 @@ bool resolve(const SharedLibrary& library, const char* name, Function& function,
 }
 
 // Filled from a loaded library; false with the names it lacks when it is not an Oracle client.
-bool resolveAll(const SharedLibrary& library, OciLibrary& oci, std::string& missing) {
+bool ResolveAll(const SharedLibrary& library, OciLibrary& oci, std::string& missing) {
     bool ok = true;
-    ok &= resolve(library, "OCIEnvNlsCreate", oci.envNlsCreate, missing);
-    ok &= resolve(library, "OCIHandleAlloc", oci.handleAlloc, missing);
-    ok &= resolve(library, "OCIHandleFree", oci.handleFree, missing);
-    ok &= resolve(library, "OCILogon2", oci.logon2, missing);
-    ok &= resolve(library, "OCILogoff", oci.logoff, missing);
-    ok &= resolve(library, "OCIStmtPrepare2", oci.stmtPrepare2, missing);
-    ok &= resolve(library, "OCIStmtRelease", oci.stmtRelease, missing);
-    ok &= resolve(library, "OCIStmtExecute", oci.stmtExecute, missing);
-    ok &= resolve(library, "OCIAttrGet", oci.attrGet, missing);
-    ok &= resolve(library, "OCIErrorGet", oci.errorGet, missing);
+    ok &= Resolve(library, "OCIEnvNlsCreate", oci.envNlsCreate, missing);
+    ok &= Resolve(library, "OCIHandleAlloc", oci.handleAlloc, missing);
+    ok &= Resolve(library, "OCIHandleFree", oci.handleFree, missing);
+    ok &= Resolve(library, "OCILogon2", oci.logon2, missing);
+    ok &= Resolve(library, "OCILogoff", oci.logoff, missing);
+    ok &= Resolve(library, "OCIStmtPrepare2", oci.stmtPrepare2, missing);
+    ok &= Resolve(library, "OCIStmtRelease", oci.stmtRelease, missing);
+    ok &= Resolve(library, "OCIStmtExecute", oci.stmtExecute, missing);
+    ok &= Resolve(library, "OCIAttrGet", oci.attrGet, missing);
+    ok &= Resolve(library, "OCIErrorGet", oci.errorGet, missing);
     return ok;
 }
 
 // The loader's own wording goes to the operator; this description is matched against the
 // connect-error phrases, so it must never read like a wrong service name or a refused login.
-std::string neutralised(std::string text) {
+std::string Neutralised(std::string text) {
     for (std::size_t at = text.find("could not"); at != std::string::npos;
          at = text.find("could not", at)) {
         text.replace(at, 9, "cannot");
@@ -92,7 +92,7 @@ std::string neutralised(std::string text) {
     return text;
 }
 
-std::string installAdvice() {
+std::string InstallAdvice() {
 #if defined(_WIN32)
     return "Install Oracle Instant Client (the Basic or Basic Light package) and add its folder "
            "to PATH, or set ORACLE_HOME to an Oracle client installation.";
@@ -104,7 +104,7 @@ std::string installAdvice() {
 #endif
 }
 
-std::string joined(const std::vector<std::string>& names) {
+std::string Joined(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) {
         text += text.empty() ? name : ", " + name;
@@ -114,17 +114,17 @@ std::string joined(const std::vector<std::string>& names) {
 
 } // namespace
 
-std::unique_ptr<OciLibrary> OciLibrary::load(std::string& failure) {
-    const std::vector<std::string> names = SharedLibrary::clientLibraryNames();
+std::unique_ptr<OciLibrary> OciLibrary::Load(std::string& failure) {
+    const std::vector<std::string> names = SharedLibrary::ClientLibraryNames();
     std::string report;
-    for (const Place& place : places()) {
+    for (const Place& place : Places()) {
         // Files that were there but could not serve, with the reason; names with no file
         // there are left out, so the report stays readable.
         std::string problems;
         for (const std::string& name : names) {
-            const std::string nameOrPath = pathIn(place.folder, name);
+            const std::string nameOrPath = PathIn(place.folder, name);
             SharedLibrary::Failure loadFailure;
-            std::unique_ptr<SharedLibrary> library = SharedLibrary::load(nameOrPath, loadFailure);
+            std::unique_ptr<SharedLibrary> library = SharedLibrary::Load(nameOrPath, loadFailure);
             if (library == nullptr) {
                 if (!loadFailure.notFound) {
                     std::string reason = loadFailure.reason;
@@ -138,7 +138,7 @@ std::unique_ptr<OciLibrary> OciLibrary::load(std::string& failure) {
             }
             auto oci = std::make_unique<OciLibrary>();
             std::string missing;
-            if (!resolveAll(*library, *oci, missing)) {
+            if (!ResolveAll(*library, *oci, missing)) {
                 problems +=
                     "; " + name + " is not an Oracle client library (lacks " + missing + ")";
                 continue;
@@ -159,8 +159,8 @@ std::unique_ptr<OciLibrary> OciLibrary::load(std::string& failure) {
         report += "\n  $ORACLE_HOME/lib and $ORACLE_HOME: skipped, ORACLE_HOME is not set";
 #endif
     }
-    failure = neutralised("The Oracle client library is not installed or cannot be loaded. "
+    failure = Neutralised("The Oracle client library is not installed or cannot be loaded. "
                           "Looked for " +
-                          joined(names) + ", in this order:" + report + "\n" + installAdvice());
+                          Joined(names) + ", in this order:" + report + "\n" + InstallAdvice());
     return nullptr;
 }

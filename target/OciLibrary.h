@@ -32,5 +32,5 @@ struct OciLibrary {
     // The library found first, or null with an operator-readable explanation of what was
     // searched and how to install the client in `failure`. Every call searches afresh; a file
     // the process already has is not loaded a second time.
-    static std::unique_ptr<OciLibrary> load(std::string& failure);
+    static std::unique_ptr<OciLibrary> Load(std::string& failure);
 };

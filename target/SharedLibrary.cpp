@@ -6,38 +6,38 @@
 
 namespace {
 
-bool hasFolder(const std::string& nameOrPath) {
+bool HasFolder(const std::string& nameOrPath) {
     return nameOrPath.find_first_of("\\/") != std::string::npos;
 }
 
-void* openLibrary(const std::string& nameOrPath, SharedLibrary::Failure& failure) {
+void* OpenLibrary(const std::string& nameOrPath, SharedLibrary::Failure& failure) {
     // A library loaded from a folder finds the libraries it needs beside it, as in an Oracle
     // home's bin folder.
-    const DWORD flags = hasFolder(nameOrPath) ? LOAD_WITH_ALTERED_SEARCH_PATH : 0;
+    const DWORD flags = HasFolder(nameOrPath) ? LOAD_WITH_ALTERED_SEARCH_PATH : 0;
     HMODULE module = LoadLibraryExA(nameOrPath.c_str(), nullptr, flags);
     if (module == nullptr) {
         const DWORD error = GetLastError();
         failure.reason = "Windows error " + std::to_string(error);
         failure.notFound = error == ERROR_MOD_NOT_FOUND &&
-                           (!hasFolder(nameOrPath) ||
+                           (!HasFolder(nameOrPath) ||
                             GetFileAttributesA(nameOrPath.c_str()) == INVALID_FILE_ATTRIBUTES);
     }
     return reinterpret_cast<void*>(module);
 }
 
-void* findSymbol(void* handle, const char* name) {
+void* FindSymbol(void* handle, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
 }
 
 // Never FreeLibrary: the module stays for the rest of the process.
-void closeLibrary(void*) {}
+void CloseLibrary(void*) {}
 
 } // namespace
 
-std::vector<std::string> SharedLibrary::clientLibraryNames() {
+std::vector<std::string> SharedLibrary::ClientLibraryNames() {
     return {"oci.dll"};
 }
-char SharedLibrary::pathSeparator() {
+char SharedLibrary::PathSeparator() {
     return '\\';
 }
 
@@ -48,7 +48,7 @@ char SharedLibrary::pathSeparator() {
 
 namespace {
 
-void* openLibrary(const std::string& nameOrPath, SharedLibrary::Failure& failure) {
+void* OpenLibrary(const std::string& nameOrPath, SharedLibrary::Failure& failure) {
     // Lazy binding, as Oracle's own client wrappers load it: a client whose optional functions
     // need libraries that are not installed still loads, and only the functions called here
     // have to resolve. A missing library that it needs at load (libaio) still refuses it here.
@@ -69,18 +69,18 @@ void* openLibrary(const std::string& nameOrPath, SharedLibrary::Failure& failure
     return handle;
 }
 
-void* findSymbol(void* handle, const char* name) {
+void* FindSymbol(void* handle, const char* name) {
     return dlsym(handle, name);
 }
 
 // Drops the reference only; RTLD_NODELETE keeps the file in the process.
-void closeLibrary(void* handle) {
+void CloseLibrary(void* handle) {
     dlclose(handle);
 }
 
 } // namespace
 
-std::vector<std::string> SharedLibrary::clientLibraryNames() {
+std::vector<std::string> SharedLibrary::ClientLibraryNames() {
 #if defined(__APPLE__)
     const std::string name = "libclntsh.dylib";
 #else
@@ -94,15 +94,15 @@ std::vector<std::string> SharedLibrary::clientLibraryNames() {
     }
     return names;
 }
-char SharedLibrary::pathSeparator() {
+char SharedLibrary::PathSeparator() {
     return '/';
 }
 
 #endif
 
-std::unique_ptr<SharedLibrary> SharedLibrary::load(const std::string& nameOrPath,
+std::unique_ptr<SharedLibrary> SharedLibrary::Load(const std::string& nameOrPath,
                                                    Failure& failure) {
-    void* handle = openLibrary(nameOrPath, failure);
+    void* handle = OpenLibrary(nameOrPath, failure);
     if (handle == nullptr) {
         return nullptr;
     }
@@ -110,9 +110,9 @@ std::unique_ptr<SharedLibrary> SharedLibrary::load(const std::string& nameOrPath
 }
 
 SharedLibrary::~SharedLibrary() {
-    closeLibrary(m_handle);
+    CloseLibrary(m_handle);
 }
 
-void* SharedLibrary::symbol(const char* name) const {
-    return findSymbol(m_handle, name);
+void* SharedLibrary::Symbol(const char* name) const {
+    return FindSymbol(m_handle, name);
 }

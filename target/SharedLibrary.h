@@ -11,9 +11,9 @@ class SharedLibrary {
 public:
     // The file names the client library goes by on this platform, in the order they are tried:
     // the plain name first, then the names of the versioned files from the newest release down.
-    static std::vector<std::string> clientLibraryNames();
+    static std::vector<std::string> ClientLibraryNames();
     // Folder separator for joining $ORACLE_HOME with a folder and a file name.
-    static char pathSeparator();
+    static char PathSeparator();
 
     struct Failure {
         // True when there was no file of that name to load; false when one was there but the
@@ -26,13 +26,13 @@ public:
     // A bare name goes through the loader's own search; a name with a folder is loaded from
     // there. Null on failure, with what went wrong in `failure`. Loading a file the process
     // already has gives another reference to it.
-    static std::unique_ptr<SharedLibrary> load(const std::string& nameOrPath, Failure& failure);
+    static std::unique_ptr<SharedLibrary> Load(const std::string& nameOrPath, Failure& failure);
 
     ~SharedLibrary();
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
-    void* symbol(const char* name) const;
+    void* Symbol(const char* name) const;
 
 private:
     explicit SharedLibrary(void* handle) : m_handle(handle) {}

@@ -14,7 +14,7 @@ constexpr const char* kSourceName = "Tabwright Oracle Access";
 
 constexpr oci::sword kNoData = 100;
 
-std::string systemMessageFor(std::int32_t code) {
+std::string SystemMessageFor(std::int32_t code) {
     switch (code) {
     case kStatementFailedCode:
         return "IDispatch error #3092";
@@ -27,52 +27,52 @@ std::string systemMessageFor(std::int32_t code) {
     }
 }
 
-TargetError makeError(std::int32_t code, std::string description, int oracleErrorNumber = 0) {
+TargetError MakeError(std::int32_t code, std::string description, int oracleErrorNumber = 0) {
     TargetError error;
     error.code = code;
     error.source = kSourceName;
     error.description = std::move(description);
-    error.systemMessage = systemMessageFor(code);
+    error.systemMessage = SystemMessageFor(code);
     error.oracleErrorNumber = oracleErrorNumber;
     return error;
 }
 
-bool succeeded(oci::sword status) {
+bool Succeeded(oci::sword status) {
     // A warning such as an expiring password still means the call did its work.
     return status == oci::kSuccess || status == oci::kSuccessWithInfo;
 }
 
-std::string trimTrailingSpace(std::string text) {
+std::string TrimTrailingSpace(std::string text) {
     const auto end = text.find_last_not_of(" \t\r\n\v\f");
     text.erase(end == std::string::npos ? 0 : end + 1);
     return text;
 }
 
 // Oracle's own message for a failed call, read from the handle the call reported into.
-TargetError oracleError(const OciLibrary& library, void* handle, oci::ub4 handleType,
+TargetError OracleError(const OciLibrary& library, void* handle, oci::ub4 handleType,
                         oci::sword status, std::int32_t code) {
     if (status == oci::kInvalidHandle || handle == nullptr) {
-        return makeError(code, "The Oracle client reported an invalid handle (status " +
+        return MakeError(code, "The Oracle client reported an invalid handle (status " +
                                    std::to_string(status) + ").");
     }
     oci::sb4 number = 0;
     unsigned char buffer[oci::kErrorBufferSize] = {};
     const oci::sword got =
         library.errorGet(handle, 1, nullptr, &number, buffer, oci::kErrorBufferSize, handleType);
-    if (!succeeded(got)) {
-        return makeError(code, "The Oracle call failed with status " + std::to_string(status) +
+    if (!Succeeded(got)) {
+        return MakeError(code, "The Oracle call failed with status " + std::to_string(status) +
                                    " and left no error record.");
     }
     buffer[oci::kErrorBufferSize - 1] = '\0';
-    return makeError(code, trimTrailingSpace(reinterpret_cast<const char*>(buffer)),
+    return MakeError(code, TrimTrailingSpace(reinterpret_cast<const char*>(buffer)),
                      static_cast<int>(number));
 }
 
-oci::ub4 byteLength(const std::string& text) {
+oci::ub4 ByteLength(const std::string& text) {
     return static_cast<oci::ub4>(text.size());
 }
 
-const oci::OraText* oraText(const std::string& text) {
+const oci::OraText* OraText(const std::string& text) {
     return reinterpret_cast<const oci::OraText*>(text.data());
 }
 
@@ -122,9 +122,9 @@ void TargetConnection::Open(const std::string& service, const std::string& user,
 
     if (!m_library) {
         std::string failure;
-        m_library = OciLibrary::load(failure);
+        m_library = OciLibrary::Load(failure);
         if (!m_library) {
-            throw makeError(kNoClientCode, failure);
+            throw MakeError(kNoClientCode, failure);
         }
     }
     const OciLibrary* library = m_library.get();
@@ -137,19 +137,19 @@ void TargetConnection::Open(const std::string& service, const std::string& user,
         library->envNlsCreate(&env, oci::kThreaded, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
                               oci::kCharsetAl32Utf8, oci::kCharsetAl32Utf8);
     session->env = std::unique_ptr<oci::Env, EnvFree>(env, EnvFree{library});
-    if (!succeeded(envStatus) || env == nullptr) {
+    if (!Succeeded(envStatus) || env == nullptr) {
         if (env != nullptr) {
-            throw oracleError(*library, env, oci::kHandleEnv, envStatus, kNoClientCode);
+            throw OracleError(*library, env, oci::kHandleEnv, envStatus, kNoClientCode);
         }
-        throw makeError(kNoClientCode, "The Oracle client library " + library->location +
+        throw MakeError(kNoClientCode, "The Oracle client library " + library->location +
                                            " created no environment (status " +
                                            std::to_string(envStatus) + ").");
     }
 
     void* error = nullptr;
     const oci::sword errorStatus = library->handleAlloc(env, &error, oci::kHandleError, 0, nullptr);
-    if (!succeeded(errorStatus) || error == nullptr) {
-        throw oracleError(*library, env, oci::kHandleEnv, errorStatus, kNoClientCode);
+    if (!Succeeded(errorStatus) || error == nullptr) {
+        throw OracleError(*library, env, oci::kHandleEnv, errorStatus, kNoClientCode);
     }
     session->error =
         std::unique_ptr<oci::Error, ErrorFree>(static_cast<oci::Error*>(error), ErrorFree{library});
@@ -158,11 +158,11 @@ void TargetConnection::Open(const std::string& service, const std::string& user,
     // connection string, so any character may appear in them.
     oci::SvcCtx* serviceContext = nullptr;
     const oci::sword logonStatus =
-        library->logon2(env, session->error.get(), &serviceContext, oraText(user), byteLength(user),
-                        oraText(password), byteLength(password), oraText(service),
-                        byteLength(service), oci::kDefault);
-    if (!succeeded(logonStatus) || serviceContext == nullptr) {
-        throw oracleError(*library, session->error.get(), oci::kHandleError, logonStatus,
+        library->logon2(env, session->error.get(), &serviceContext, OraText(user), ByteLength(user),
+                        OraText(password), ByteLength(password), OraText(service),
+                        ByteLength(service), oci::kDefault);
+    if (!Succeeded(logonStatus) || serviceContext == nullptr) {
+        throw OracleError(*library, session->error.get(), oci::kHandleError, logonStatus,
                           kLogonFailedCode);
     }
     session->service =
@@ -173,7 +173,7 @@ void TargetConnection::Open(const std::string& service, const std::string& user,
 void TargetConnection::Execute(const std::string& statement) {
     std::lock_guard lock(m_mutex);
     if (!m_session) {
-        throw makeError(kNoClientCode, "The Oracle connection is not open.");
+        throw MakeError(kNoClientCode, "The Oracle connection is not open.");
     }
     const OciLibrary& library = *m_session->library;
     oci::Error* error = m_session->error.get();
@@ -181,16 +181,16 @@ void TargetConnection::Execute(const std::string& statement) {
 
     // The error is read before the statement is released, so the release cannot overwrite it.
     auto fail = [&](oci::sword status) {
-        return oracleError(library, error, oci::kHandleError, status, kStatementFailedCode);
+        return OracleError(library, error, oci::kHandleError, status, kStatementFailedCode);
     };
 
     oci::Stmt* rawStmt = nullptr;
     const oci::sword prepared =
-        library.stmtPrepare2(service, &rawStmt, error, oraText(statement), byteLength(statement),
+        library.stmtPrepare2(service, &rawStmt, error, OraText(statement), ByteLength(statement),
                              nullptr, 0, oci::kNativeSyntax, oci::kDefault);
     // Only a successful prepare hands out a statement; whatever a failed one left in the
     // pointer is not ours to release.
-    if (!succeeded(prepared) || rawStmt == nullptr) {
+    if (!Succeeded(prepared) || rawStmt == nullptr) {
         throw fail(prepared);
     }
     std::unique_ptr<oci::Stmt, StmtRelease> stmt(rawStmt, StmtRelease{&library, error});
@@ -200,14 +200,14 @@ void TargetConnection::Execute(const std::string& statement) {
     oci::ub2 type = 0;
     const oci::sword typed =
         library.attrGet(stmt.get(), oci::kHandleStmt, &type, nullptr, oci::kAttrStmtType, error);
-    if (!succeeded(typed)) {
+    if (!Succeeded(typed)) {
         throw fail(typed);
     }
     const oci::ub4 iterations = type == oci::kStmtSelect ? 0 : 1;
 
     const oci::sword executed = library.stmtExecute(service, stmt.get(), error, iterations, 0,
                                                     nullptr, nullptr, oci::kDefault);
-    if (!succeeded(executed) && executed != kNoData) {
+    if (!Succeeded(executed) && executed != kNoData) {
         throw fail(executed);
     }
 }

@@ -57,7 +57,7 @@ TEST(ClientLayoutTest, FindsTheClientWhereThisLayoutKeepsItAndLogsOn) {
     // again, the loader would hand back the file already in the process by its library name.
     {
         std::string failure;
-        const std::unique_ptr<OciLibrary> library = OciLibrary::load(failure);
+        const std::unique_ptr<OciLibrary> library = OciLibrary::Load(failure);
         ASSERT_NE(library, nullptr) << failure;
         EXPECT_EQ(std::filesystem::path(library->location).filename(),
                   std::filesystem::path(expected).filename());

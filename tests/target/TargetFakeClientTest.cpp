@@ -24,7 +24,7 @@ std::string clientPath() {
 // load would refuse the whole client.
 TEST(FakeClientTest, LoadsAClientWhoseOptionalFunctionsCannotBeBound) {
     std::string failure;
-    const std::unique_ptr<OciLibrary> library = OciLibrary::load(failure);
+    const std::unique_ptr<OciLibrary> library = OciLibrary::Load(failure);
     ASSERT_NE(library, nullptr) << failure;
     EXPECT_EQ(library->location, clientPath());
 
@@ -75,7 +75,7 @@ TEST(FakeClientTest, ClientStaysInTheProcessAfterItsOwnersAreGone) {
     }
     {
         std::string failure;
-        const std::unique_ptr<OciLibrary> library = OciLibrary::load(failure);
+        const std::unique_ptr<OciLibrary> library = OciLibrary::Load(failure);
         ASSERT_NE(library, nullptr) << failure;
     }
 
