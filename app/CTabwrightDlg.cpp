@@ -10,6 +10,7 @@
 #include "app/MainWindowLook.h"
 #include "app/MessageDialog.h"
 #include "app/ProductLook.h"
+#include "convert/ConnectionTexts.h"
 #include "convert/ConversionRun.h"
 #include "source/SourceConnection.h"
 #include "ui_CTabwrightDlg.h"
@@ -253,21 +254,19 @@ void CTabwrightDlg::ShowDatabaseNames(const std::vector<std::string>& names) {
 
 void CTabwrightDlg::FillTableList(const QString& database) {
     SourceConnection& source = m_context.Source();
-    bool opened = source.UseDatabase(database.toStdString());
+    const std::string name = database.toStdString();
     // A connection lost since Next (a server restart, a run that could not connect again) is
     // made again once before the database is blamed.
-    if (!opened && source.ConnectionGone() && source.Reconnect()) {
-        opened = source.UseDatabase(database.toStdString());
-    }
+    const bool opened = source.UseDatabase(name) ||
+                        (source.ConnectionGone() && source.Reconnect() && source.UseDatabase(name));
     // A database that cannot be made current lists nothing: the tables of the one that stays
     // current would be converted under the wrong name.
     if (!opened) {
         ShowTableNames({});
         MessageDialog::Show(this,
-                            source.ConnectionGone()
-                                ? QStringLiteral("The connection to the MySQL server is lost. "
-                                                 "Press Back, then Next to connect again.")
-                                : database + QStringLiteral(" database could not be opened."),
+                            QString::fromStdString(source.ConnectionGone()
+                                                       ? std::string(kMySqlConnectionLostText)
+                                                       : DatabaseNotOpenedText(name)),
                             QMessageBox::NoIcon);
         return;
     }

@@ -1,6 +1,7 @@
 #include "ConnectionStep.h"
 
 #include "app/MessageDialog.h"
+#include "convert/ConnectionTexts.h"
 #include "convert/RunContext.h"
 #include "source/SourceConnection.h"
 #include "target/TargetConnection.h"
@@ -14,9 +15,9 @@ bool ConnectionStep::Connect() {
     // Qt needs no per-thread set-up of a component model before the Oracle layer is used.
     ReadFields();
     if (FirstEmpty({
-            {m_fields.mySqlServer, "Please enter MySQL Server Name."},
-            {m_fields.mySqlLogin, "Please enter MySQL Login Name."},
-            {m_fields.mySqlPassword, "Please enter MySQL Password."},
+            {m_fields.mySqlServer, kEnterMySqlServerText},
+            {m_fields.mySqlLogin, kEnterMySqlLoginText},
+            {m_fields.mySqlPassword, kEnterMySqlPasswordText},
         })) {
         return false;
     }
@@ -24,9 +25,9 @@ bool ConnectionStep::Connect() {
         return false;
     }
     if (FirstEmpty({
-            {m_fields.oracleService, "Please enter ORACLE Service Name."},
-            {m_fields.oracleUser, "Please enter ORACLE User Name."},
-            {m_fields.oraclePassword, "Please enter ORACLE Password."},
+            {m_fields.oracleService, kEnterOracleServiceText},
+            {m_fields.oracleUser, kEnterOracleUserText},
+            {m_fields.oraclePassword, kEnterOraclePasswordText},
         })) {
         return false;
     }
@@ -59,10 +60,7 @@ bool ConnectionStep::ConnectMySql() {
                                    m_fields.mySqlPassword.text.toStdString())) {
         return true;
     }
-    MessageDialog::Show(&m_window,
-                        QStringLiteral("There is an error to connect with MySQL. Please check "
-                                       "your input parameters or server configuration."),
-                        QMessageBox::NoIcon);
+    MessageDialog::Show(&m_window, QString::fromUtf8(kMySqlConnectFailedText), QMessageBox::NoIcon);
     m_fields.mySqlLogin.control->clear();
     m_fields.mySqlPassword.control->clear();
     m_fields.mySqlLogin.control->setFocus();
@@ -82,32 +80,20 @@ bool ConnectionStep::ConnectOracle() {
 }
 
 void ConnectionStep::ReportOracleError(const TargetError& error) {
+    MessageDialog::Show(&m_window, QString::fromStdString(OracleConnectFailedText(error)),
+                        QMessageBox::NoIcon);
+    // The fields the failure points at are emptied for the operator to type again.
     switch (ClassifyConnectError(TargetConnection::ErrorText(error), error.oracleErrorNumber)) {
     case ConnectErrorClass::BadServiceName:
-        MessageDialog::Show(&m_window, QStringLiteral("Invalid ORACLE Service Name."),
-                            QMessageBox::NoIcon);
         m_fields.oracleService.control->clear();
         m_fields.oracleService.control->setFocus();
         break;
     case ConnectErrorClass::BadCredentials:
-        MessageDialog::Show(&m_window,
-                            QStringLiteral("There is an error to connect with ORACLE. Please "
-                                           "check your input parameters User Name/Password."),
-                            QMessageBox::NoIcon);
         m_fields.oracleUser.control->clear();
         m_fields.oraclePassword.control->clear();
         m_fields.oracleUser.control->setFocus();
         break;
-    case ConnectErrorClass::Unavailable: {
-        QString message = QStringLiteral("Either ORACLE Database could not be initialized "
-                                         "or System Shutdown is in Progress.");
-        // Without a usable client library there is nothing the database could say; the
-        // operator learns instead which names and folders were looked in and what to install.
-        if (error.code == kNoClientCode && error.description) {
-            message += QStringLiteral("\n\n") + QString::fromStdString(*error.description);
-        }
-        MessageDialog::Show(&m_window, message, QMessageBox::NoIcon);
+    case ConnectErrorClass::Unavailable:
         break;
-    }
     }
 }

@@ -1,5 +1,7 @@
 #include "CliOptions.h"
 
+#include "convert/ConnectionTexts.h"
+
 #include <array>
 #include <string_view>
 
@@ -162,10 +164,10 @@ std::optional<std::string> MissingConnectionField(const CliOptions& options) {
     };
     // The window's order: the MySQL fields, then the Oracle ones.
     const Field fields[] = {
-        {options.mysqlServer, "Please enter MySQL Server Name.", "--mysql-server", false},
-        {options.mysqlLogin, "Please enter MySQL Login Name.", "--mysql-login", false},
-        {options.oracleService, "Please enter ORACLE Service Name.", "--oracle-service", true},
-        {options.oracleUser, "Please enter ORACLE User Name.", "--oracle-user", true},
+        {options.mysqlServer, kEnterMySqlServerText, "--mysql-server", false},
+        {options.mysqlLogin, kEnterMySqlLoginText, "--mysql-login", false},
+        {options.oracleService, kEnterOracleServiceText, "--oracle-service", true},
+        {options.oracleUser, kEnterOracleUserText, "--oracle-user", true},
     };
     for (const Field& field : fields) {
         if (field.convertOnly && options.command != CliCommand::Convert)

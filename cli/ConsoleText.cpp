@@ -157,25 +157,3 @@ int RunExitStatus(const ConversionRun& run, bool interrupted) {
         return 1;
     return run.tablesFailed == 0 && run.RowsNotCopied() == 0 && !run.stoppedEarly ? 0 : 1;
 }
-
-std::string OracleConnectFailedText(const TargetError& error) {
-    switch (ClassifyConnectError(TargetConnection::ErrorText(error), error.oracleErrorNumber)) {
-    case ConnectErrorClass::BadServiceName:
-        return "Invalid ORACLE Service Name.";
-    case ConnectErrorClass::BadCredentials:
-        return "There is an error to connect with ORACLE. Please check your input parameters "
-               "User Name/Password.";
-    case ConnectErrorClass::Unavailable:
-        break;
-    }
-    std::string text =
-        "Either ORACLE Database could not be initialized or System Shutdown is in Progress.";
-    // Without a client library the operator learns where it was looked for.
-    if (error.code == kNoClientCode && error.description)
-        text += "\n\n" + *error.description;
-    return text;
-}
-
-std::string DatabaseNotOpenedText(const std::string& database) {
-    return database + " database could not be opened.";
-}

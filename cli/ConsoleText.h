@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/ConnectionTexts.h"
 #include "convert/ConversionWindow.h"
 
 #include <cstdint>
@@ -42,10 +43,3 @@ int RunExitStatus(const ConversionRun& run, bool interrupted);
 
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitInterrupted = 130;
-
-// The window's texts for a connection that failed.
-inline constexpr const char* kMySqlConnectFailedText =
-    "There is an error to connect with MySQL. Please check your input parameters or server "
-    "configuration.";
-std::string OracleConnectFailedText(const TargetError& error);
-std::string DatabaseNotOpenedText(const std::string& database);
