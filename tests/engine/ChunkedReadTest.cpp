@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -20,6 +21,17 @@ namespace {
 
 using testing::HasSubstr;
 using namespace std::chrono_literals;
+
+// Bytes as the digits of a hexadecimal literal, so that no value needs quoting in the SQL.
+std::string Hex(const std::string& bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const char c : bytes) {
+        hex += kDigits[static_cast<unsigned char>(c) >> 4];
+        hex += kDigits[static_cast<unsigned char>(c) & 0x0F];
+    }
+    return hex;
+}
 
 class ChunkedReadTest : public EngineFixture {
 protected:
@@ -199,6 +211,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeysetCaseTest, testing::ValuesIn(kKeysetCases),
                          [](const testing::TestParamInfo<KeysetCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// Tables of generated keys: a case-insensitive text, an integer and a binary string, their
+// values drawn from a small alphabet of quotes, backslashes, dashes, letters that differ only
+// in case or accent, multi-byte characters, zero and 0xFF bytes, so that equal first columns
+// and chunk boundaries fall everywhere. Whatever the chunk size, every row arrives exactly
+// once and in the server's key order.
+TEST_F(ChunkedReadTest, GeneratedKeysArriveExactlyOnceInKeyOrder) {
+    const std::vector<std::string> texts = {
+        "a", "A", "b", "\xC3\xA9",     "e",  "'",  "\\\\", "--", "\xF0\x9F\x90\x9F",
+        "",  " ", "z", "\xE4\xB8\xAD", "''", "a'", "A\\\\"};
+    const std::vector<std::string> bytes = {"", "00", "FF", "0000", "00FF", "41", "61", "FF00"};
+    std::mt19937 random(20261213);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        std::string sql = "DROP TABLE IF EXISTS g; CREATE TABLE g (t VARCHAR(20) CHARACTER SET "
+                          "utf8mb4 COLLATE utf8mb4_general_ci NOT NULL, n INT NOT NULL, b "
+                          "VARBINARY(4) NOT NULL, v INT, PRIMARY KEY (t, n, b));"
+                          "INSERT IGNORE INTO g VALUES ";
+        const int rows = 1 + static_cast<int>(random() % 60);
+        for (int row = 0; row < rows; ++row) {
+            if (row > 0)
+                sql += ", ";
+            sql += "(_utf8mb4 X'" + Hex(texts[random() % texts.size()]) + "', " +
+                   std::to_string(static_cast<int>(random() % 5) - 2) + ", X'" +
+                   bytes[random() % bytes.size()] + "', " + std::to_string(row) + ")";
+        }
+        sourceSql(sql);
+        const std::vector<OracleRow> expected = query("SELECT * FROM g ORDER BY t, n, b");
+        const std::size_t chunk = 1 + random() % 5;
+        bool chunked = false;
+        EXPECT_EQ(readWithReader("g", chunk, &chunked), expected) << "chunk " << chunk;
+        EXPECT_TRUE(chunked);
+    }
+}
 
 // A table of 0, n, n+1 and 2n rows for chunk size n: each chunk read once, the last one
 // known by coming back short, and nothing read twice.
