@@ -1,6 +1,7 @@
 #include "TableRead.h"
 
 #include "convert/ConversionRun.h"
+#include "convert/ValueRendering.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,14 +15,9 @@ namespace {
 // The bytes of a text written so that no quote, backslash or character set can change what
 // the server reads: a hexadecimal literal.
 std::string HexLiteral(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string literal = "X'";
     literal.reserve(bytes.size() * 2 + 3);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        literal += kDigits[byte >> 4];
-        literal += kDigits[byte & 0x0F];
-    }
+    AppendHex(literal, bytes);
     literal += '\'';
     return literal;
 }

@@ -22,18 +22,6 @@ bool IsRawType(std::string_view oracleType) {
            upper(oracleType[2]) == 'W';
 }
 
-void AppendHex(std::string& out, std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    const std::size_t start = out.size();
-    out.resize(start + 2 * bytes.size());
-    char* cursor = out.data() + start;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        *cursor++ = kDigits[byte >> 4];
-        *cursor++ = kDigits[byte & 0x0F];
-    }
-}
-
 // Appends text with every single quote doubled. Quotes are rare, so the text is searched
 // for them with memchr and copied in runs between them.
 void AppendDoubledQuotes(std::string& out, std::string_view text, std::size_t reserveExtra) {
@@ -76,6 +64,18 @@ void AppendClobPieces(std::string& out, std::string_view valueText) {
 }
 
 } // namespace
+
+void AppendHex(std::string& out, std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const std::size_t start = out.size();
+    out.resize(start + 2 * bytes.size());
+    char* cursor = out.data() + start;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        *cursor++ = kDigits[byte >> 4];
+        *cursor++ = kDigits[byte & 0x0F];
+    }
+}
 
 bool ValueTravelsIntact(std::string_view value, std::string_view oracleType,
                         std::uint32_t charsetNumber) {

@@ -18,6 +18,8 @@ void RenderColumnValue(std::string& out, std::optional<std::string_view> value,
                        std::string_view oracleType);
 // The literal that the Oracle type text chooses for the value's bytes.
 void RenderValue(std::string& out, std::string_view valueText, std::string_view oracleType);
+// The bytes as hexadecimal digits, two a byte, in capitals.
+void AppendHex(std::string& out, std::string_view bytes);
 // The text with every single quote doubled.
 void DoubleQuotes(std::string& out, std::string_view text);
 
