@@ -4,6 +4,7 @@
 
 #include "tests/cli/CliProcess.h"
 #include "tests/support/TestMariaDb.h"
+#include "tests/support/TestName.h"
 #include "tools/oracle-sim/OracleSimState.h"
 
 #include <gtest/gtest.h>
@@ -31,17 +32,6 @@ const char* const kOraclePassword = "sim-secret";
 const char* const kDemoLogin = "demo";
 const char* const kDemoPassword = "demo-mysql";
 const char* const kDemoDatabase = "shop_demo";
-
-std::string TestName() {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -79,7 +69,7 @@ std::vector<std::pair<std::string, long>> ProgressLines(const std::string& err) 
 class CliRunTest : public testing::Test {
 protected:
     void SetUp() override {
-        const std::string name = TestName();
+        const std::string name = CurrentTestName();
         m_database = "cli_" + name.substr(0, 55);
         TestMariaDb::exec("DROP DATABASE IF EXISTS `" + m_database + "`; CREATE DATABASE `" +
                           m_database + "` CHARACTER SET utf8mb4");

@@ -5,6 +5,7 @@
 #include "source/SourceConnection.h"
 #include "target/TargetConnection.h"
 #include "tests/support/TestMariaDb.h"
+#include "tests/support/TestName.h"
 #include "tools/oracle-sim/OracleSimState.h"
 
 #include <gtest/gtest.h>
@@ -22,21 +23,10 @@ namespace {
 const char* const kService = "FREEPDB1";
 const char* const kOraclePassword = "sim-secret";
 
-std::string testName() {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
-}
-
 } // namespace
 
 void EngineFixture::SetUp() {
-    const std::string name = testName();
+    const std::string name = CurrentTestName();
     // MariaDB names stop at 64 characters; the hash keeps cut names of parameterised
     // tests apart when they run side by side.
     char hash[9];
