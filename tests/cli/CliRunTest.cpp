@@ -12,7 +12,6 @@
 #include <optional>
 
 #include <algorithm>
-#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <regex>
