@@ -42,22 +42,10 @@ int main(int argc, char** argv) {
     RunContext context(std::make_unique<TimingSourceConnection>(probes),
                        std::make_unique<TimingTargetConnection>(probes));
     SourceConnection& source = context.Source();
-    if (!source.Connect(argv[1], argv[2], sourcePassword)) {
-        std::cerr << "There is an error to connect with MySQL.\n";
+    if (!ConnectForBench(context, argv[1], argv[2], sourcePassword, argv[3], argv[4],
+                         targetPassword, database))
         return 1;
-    }
-    try {
-        context.Target().Open(argv[3], argv[4], targetPassword);
-    } catch (const TargetError& error) {
-        std::cerr << TargetConnection::ErrorText(error);
-        return 1;
-    }
-    source.UseDatabase(database);
-    // As the selection page hands it over with the one table checked.
-    RunRequest request;
-    request.database = database;
-    request.tables.push_back({table, true});
-    request.checkMarksToClear = 1;
+    RunRequest request = OneTableRequest(database, table);
 
     QuietWindow quiet;
     TimingWindow window(quiet, probes);

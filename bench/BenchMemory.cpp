@@ -194,22 +194,10 @@ int main(int argc, char** argv) {
     CountingSourceConnection& source = *sourceOwned;
     WatchedTargetConnection& target = *targetOwned;
     RunContext context(std::move(sourceOwned), std::move(targetOwned));
-    if (!source.Connect(args[0], args[1], sourcePassword)) {
-        std::cerr << "There is an error to connect with MySQL.\n";
+    if (!ConnectForBench(context, args[0], args[1], sourcePassword, args[2], args[3],
+                         targetPassword, database))
         return 1;
-    }
-    try {
-        target.Open(args[2], args[3], targetPassword);
-    } catch (const TargetError& error) {
-        std::cerr << TargetConnection::ErrorText(error);
-        return 1;
-    }
-    source.UseDatabase(database);
-
-    RunRequest request;
-    request.database = database;
-    request.tables.push_back({table, true});
-    request.checkMarksToClear = 1;
+    RunRequest request = OneTableRequest(database, table);
 
     // Resident memory now and then during the run, read on the worker every so many rows.
     constexpr std::int64_t kCurveStep = 50000;

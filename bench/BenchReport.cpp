@@ -1,6 +1,7 @@
 #include "BenchReport.h"
 
 #include "source/SourceConnection.h"
+#include "target/TargetConnection.h"
 
 #include <malloc.h>
 
@@ -49,6 +50,32 @@ std::chrono::nanoseconds ClockPairCost() {
     const auto total = std::chrono::steady_clock::now() - start;
     (void)sink;
     return std::chrono::duration_cast<std::chrono::nanoseconds>(total) / kRounds;
+}
+
+bool ConnectForBench(RunContext& context, const std::string& server, const std::string& login,
+                     const std::string& sourcePassword, const std::string& service,
+                     const std::string& user, const std::string& targetPassword,
+                     const std::string& database) {
+    if (!context.Source().Connect(server, login, sourcePassword)) {
+        std::cerr << "There is an error to connect with MySQL.\n";
+        return false;
+    }
+    try {
+        context.Target().Open(service, user, targetPassword);
+    } catch (const TargetError& error) {
+        std::cerr << TargetConnection::ErrorText(error);
+        return false;
+    }
+    context.Source().UseDatabase(database);
+    return true;
+}
+
+RunRequest OneTableRequest(const std::string& database, const std::string& table) {
+    RunRequest request;
+    request.database = database;
+    request.tables.push_back({table, true});
+    request.checkMarksToClear = 1;
+    return request;
 }
 
 bool ReadPasswords(std::string& sourcePassword, std::string& targetPassword) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/BenchProbes.h"
+#include "convert/RunContext.h"
 
 #include <chrono>
 #include <cstdint>
@@ -18,6 +19,16 @@ std::chrono::nanoseconds ClockPairCost();
 
 // Reads the MySQL and then the Oracle password from standard input, one a line.
 bool ReadPasswords(std::string& sourcePassword, std::string& targetPassword);
+
+// Connects the context's two connections as Next does and makes the database current; false,
+// with what failed on standard error, when either connection fails.
+bool ConnectForBench(RunContext& context, const std::string& server, const std::string& login,
+                     const std::string& sourcePassword, const std::string& service,
+                     const std::string& user, const std::string& targetPassword,
+                     const std::string& database);
+
+// What the selection page hands Convert with one table listed and checked.
+RunRequest OneTableRequest(const std::string& database, const std::string& table);
 
 // Bytes held by the heap for a stored SELECT of the table on the connection (the malloc
 // statistics before and after storing it), and the bytes of its values.
